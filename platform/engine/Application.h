@@ -1,0 +1,41 @@
+// The application: data directory, quitting, web pages, quality level, screen size, headless flag.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Application {
+public:
+    /// Persistent data directory, ending without a slash.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    /// Asks the main loop to end after the current frame.
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+    /// Opens a web address in the system browser (never through a shell).
+    static void OpenURL(const std::string& url);
+    /// Replaces what OpenURL does (tests and headless runs record it instead).
+    static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
+    static bool isHeadless();
+    static void SetHeadless(bool headless);
+    static bool isFocused();
+    /// Extra command-line options passed to services ("--ads", "--remote-config", ...): value or "".
+    static std::string GetOption(const std::string& name);
+    static void SetOption(const std::string& name, const std::string& value);
+};
+
+class QualitySettings {
+public:
+    static int GetQualityLevel();
+    /// 0..5; renderers listen through OnChanged.
+    static void SetQualityLevel(int level);
+    static void SetOnChanged(std::function<void(int)> handler);
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetSize(int w, int h);
+};
