@@ -12,6 +12,10 @@ public:
     /// Asks the main loop to end after the current frame.
     static void Quit(int exitCode = 0);
     static bool quitRequested();
+    /// A fatal error (a broken shipped resource): the program prints `message` once and exits with
+    /// code 1 after the current step; the first failure wins.
+    static void Fail(const std::string& message);
+    static const std::string& failure();
     static int exitCode();
     /// Opens a web address in the system browser (never through a shell).
     static void OpenURL(const std::string& url);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
@@ -19,8 +21,12 @@ public:
     virtual void OnFixedStep() {}
     /// After LateUpdate: draw the frame.
     virtual void OnDraw() {}
-    /// The immediate-mode GUI pass, after the components' OnGUI.
+    /// Start of the immediate-mode GUI pass, before the components' OnGUI (begin a GUI frame).
+    virtual void OnGUIBegin() {}
+    /// The immediate-mode GUI pass, after the components' OnGUI (UI toolkit drawing).
     virtual void OnGUIPass() {}
+    /// End of the GUI pass (render the GUI frame).
+    virtual void OnGUIEnd() {}
     /// Before the objects of a scene are destroyed by a scene load, and on engine reset.
     virtual void OnSceneUnload() {}
     /// The engine is being reset or shut down: drop every reference to scene objects.
@@ -79,6 +85,12 @@ public:
     int64_t NowTicks() const;
 
     EngineStats Stats() const;
+
+    // ---- Hooks set by the platform modules ----
+    /// Screen point (pixels, origin bottom-left) of the centre of a UI object; set by the UI toolkit.
+    std::function<bool(GameObject* object, glm::vec2& screenPoint)> locateUI;
+    /// Writes the current frame to a PNG file; set by the renderer. False with `error` set on failure.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
 
     // ---- Internal, used by GameObject / Component / Transform ----
     void RegisterObject(GameObject* go, Transform* parent);
