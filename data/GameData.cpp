@@ -228,7 +228,7 @@ void GameData::SaveGameData() {
     const std::string path = SaveFilePath();
     std::string error;
     if (!WriteFileAtomic(path, bytes.data(), bytes.size(), &error)) {
-        Log::Error("Load Error: " + path + ": " + error);
+        Log::Error("Load Error: " + error);  // names the file
         return;
     }
     Log::Info("Data Saved\n");
