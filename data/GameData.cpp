@@ -32,7 +32,7 @@ void GameData::Bind(ClassBinder<GameData>& b) {
     b.Field("GameGarbageData", &GameData::GameGarbageData);
     b.Field("SelectedSweeperIndex", &GameData::SelectedSweeperIndex);
     b.Field("SelectedMissionIndex", &GameData::SelectedMissionIndex);
-    b.Property("curSweeperIngameData", &GameData::CurSweeperIngameDataCopy);
+    b.Field("curSweeperIngameData", &GameData::curSweeperIngameData);
     b.Property("SelectedSweeperData", &GameData::SelectedSweeperData);
     b.Property("FuelRefillPrice", &GameData::FuelRefillPrice);
     b.Message("InitGameData", &GameData::InitGameData);
@@ -59,10 +59,6 @@ void GameData::Awake() {
 
 int32_t GameData::FuelRefillPrice() const {
     return curSweeperIngameData ? curSweeperIngameData->curSweeperData().FuelRefillPrice : 0;
-}
-
-InGameSweeper GameData::CurSweeperIngameDataCopy() const {
-    return curSweeperIngameData ? *curSweeperIngameData : InGameSweeper{};
 }
 
 void GameData::InitGameData() {

@@ -74,8 +74,6 @@ class GameData : public Component {
     void Awake() override;
 
 private:
-    InGameSweeper CurSweeperIngameDataCopy() const;
-
     bool catalogueLoaded_ = false;
     static inline Ref<GameData> instance_;
 };
