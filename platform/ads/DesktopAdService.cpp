@@ -10,6 +10,8 @@
 namespace {
 
 AdService* gInstalled = nullptr;
+// Timers count down in float frame times; this much rounding counts as done.
+constexpr float kEpsilon = 1e-4f;
 
 class DesktopBanner final : public BannerAd {
 public:
@@ -152,7 +154,7 @@ void DesktopAdService::Tick(float dt) {
     std::vector<std::function<void()>> readyInits;
     for (size_t i = 0; i < inits_.size();) {
         inits_[i].timer -= dt;
-        if (inits_[i].timer <= 0.0f) {
+        if (inits_[i].timer <= kEpsilon) {
             readyInits.push_back(std::move(inits_[i].callback));
             inits_.erase(inits_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -164,7 +166,7 @@ void DesktopAdService::Tick(float dt) {
     for (Slot& s : slots_) {
         if (s.phase == Phase::Loading) {
             s.timer -= dt;
-            if (s.timer <= 0.0f) {
+            if (s.timer <= kEpsilon) {
                 float& debt = failDebt_[static_cast<int>(s.kind)];
                 debt += settings_.failRate;
                 if (debt >= 0.999f) {
@@ -178,15 +180,15 @@ void DesktopAdService::Tick(float dt) {
             }
         } else if (s.phase == Phase::Showing) {
             s.shown += dt;
-            if (s.kind == AdKind::Rewarded && !s.paid && s.shown >= settings_.videoLength) {
+            if (s.kind == AdKind::Rewarded && !s.paid && s.shown >= settings_.videoLength - kEpsilon) {
                 s.paid = true;
                 events_.push_back({s.id, EventType::Reward});
             }
             if (headless) {
                 bool close = false;
-                if (s.kind == AdKind::Interstitial) close = s.shown >= settings_.viewTime;
-                else if (!s.paid) close = settings_.skipAfter >= 0.0f && s.shown >= settings_.skipAfter;
-                else close = s.shown >= settings_.videoLength + settings_.viewTime;
+                if (s.kind == AdKind::Interstitial) close = s.shown >= settings_.viewTime - kEpsilon;
+                else if (!s.paid) close = settings_.skipAfter >= 0.0f && s.shown >= settings_.skipAfter - kEpsilon;
+                else close = s.shown >= settings_.videoLength + settings_.viewTime - kEpsilon;
                 if (close && showing_ == s.id) CloseShowing();
             }
         }
