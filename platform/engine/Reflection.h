@@ -300,17 +300,17 @@ private:
 
 namespace reflection_detail {
 template <class T> ClassInfo* ClassInfoOf() {
-    static ClassInfo* info = [] {
-        auto* ci = new ClassInfo();
-        ci->name = T::ClassName();
-        ci->isInstance = [](const Component* c) {
-            if constexpr (std::is_base_of_v<Component, T>) return dynamic_cast<const T*>(c) != nullptr;
-            else { (void)c; return false; }
-        };
-        ClassBinder<T> binder(ci);
-        T::Bind(binder);
-        return ci;
-    }();
+    // Published before binding, so a class may hold references to its own kind.
+    static ClassInfo* info = nullptr;
+    if (info) return info;
+    info = new ClassInfo();
+    info->name = T::ClassName();
+    info->isInstance = [](const Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return dynamic_cast<const T*>(c) != nullptr;
+        else { (void)c; return false; }
+    };
+    ClassBinder<T> binder(info);
+    T::Bind(binder);
     return info;
 }
 }  // namespace reflection_detail
