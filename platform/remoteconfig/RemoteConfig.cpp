@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -135,7 +136,9 @@ void RemoteConfig::RunJob(Job* job) {
     // Worker thread: touches only its own job until `done` is published.
     std::ifstream in(job->path, std::ios::binary);
     if (!in) {
-        job->error = job->path + ": cannot open the remote configuration file";
+        std::error_code ec;
+        job->missing = !std::filesystem::exists(job->path, ec);
+        job->error = job->path + (job->missing ? ": no such file" : ": cannot open the remote configuration file");
     } else {
         std::ostringstream text;
         text << in.rdbuf();
@@ -148,6 +151,7 @@ void RemoteConfig::RunJob(Job* job) {
 void RemoteConfig::FetchAndActivate(FetchCallback done) {
     auto job = std::make_unique<Job>();
     job->path = SourcePath();
+    job->named = !Application::GetOption("remote-config").empty();
     job->callback = std::move(done);
     job->startPoll = polls_;
     Job* raw = job.get();
@@ -170,7 +174,9 @@ void RemoteConfig::Deliver(Job& job) {
         result.activated = !same;
     } else {
         result.error = job.error;
-        Log::Warning("Remote config fetch failed, keeping the values in force: " + job.error);
+        // Without a server file in the data directory the defaults simply stay: say so quietly.
+        if (job.missing && !job.named) Log::Info("Remote config: " + job.error + "; keeping the values in force");
+        else Log::Warning("Remote config fetch failed, keeping the values in force: " + job.error);
     }
     if (job.callback) job.callback(result);
 }

@@ -96,6 +96,8 @@ private:
         std::thread worker;
         std::atomic<bool> done{false};
         std::string path;
+        bool named = false;    // the path came from the "remote-config" option
+        bool missing = false;  // the file does not exist
         bool ok = false;
         std::string error;
         std::vector<std::pair<std::string, std::string>> values;

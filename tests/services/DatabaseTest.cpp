@@ -106,7 +106,7 @@ TEST_F(DatabaseTest, MissingOrBrokenFileIsAFailedFetchThatKeepsTheValuesInForce)
         {"{\"rewarded_amount\": 1,\n \"interstitial_freq\": }", "remote_config.json: line 2, column 23: unexpected '}'"},
         {"[1, 2]", "remote_config.json: the file must hold one JSON object"},
         {"{\"rewarded_amount\": [1]}", "key \"rewarded_amount\": a value must be a number, a string or a boolean"},
-        {nullptr, "remote_config.json: cannot open"},
+        {nullptr, "remote_config.json: no such file; keeping the values in force"},
     };
     for (const Case& c : cases) {
         if (c.content) WriteRemote(c.content);
@@ -121,8 +121,12 @@ TEST_F(DatabaseTest, MissingOrBrokenFileIsAFailedFetchThatKeepsTheValuesInForce)
     }
 
     // An option names another file.
-    std::ofstream(dataDir() + "/other.json") << "{\"rewarded_amount\": 7}";
     Application::SetOption("remote-config", dataDir() + "/other.json");
+    Database::Instance()->Fetch();
+    Step();
+    EXPECT_NE(Log::Captured().find("Remote config fetch failed, keeping the values in force: " + dataDir() +
+                                   "/other.json: no such file"), std::string::npos) << Log::Captured();
+    std::ofstream(dataDir() + "/other.json") << "{\"rewarded_amount\": 7}";
     Database::Instance()->Fetch();
     Step();
     EXPECT_EQ(Database::GetValue("rewarded_amount").AsLong(), 7);
@@ -146,9 +150,10 @@ TEST_F(DatabaseTest, OneInstanceAcrossScenesButEveryCreationAndResumeFetches) {
     // Overlapping fetches each complete on their own.
     WriteRemote("{\"rewarded_amount\": 3}");
     Log::ClearCapture();
-    first->OnApplicationPause(true);  // going to the background does nothing
-    first->OnApplicationPause(false);
-    first->OnApplicationPause(false);
+    engine().NotifyApplicationPause(true);  // going to the background does nothing
+    engine().NotifyApplicationPause(false);
+    engine().NotifyApplicationPause(true);
+    engine().NotifyApplicationPause(false);
     EXPECT_EQ(Count(Log::Captured(), "Fetching remote config data..."), 2u);
     Step();
     EXPECT_EQ(Count(Log::Captured(), "Remote config fetch completed: True"), 1u) << Log::Captured();
