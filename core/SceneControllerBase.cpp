@@ -1,13 +1,14 @@
 #include "core/SceneControllerBase.h"
 
 #include "data/GameData.h"
+#include "services/AdsHandler.h"
 
 REGISTER_COMPONENT(SceneControllerBase);
 
 void SceneControllerBase::Bind(ClassBinder<SceneControllerBase>& b) {
     b.Inherit<Component>();
     b.Field("curGameData", &SceneControllerBase::curGameData);
-    // adsHandler is found through the "AdsHandler" tag when a controller starts.
+    b.Field("adsHandler", &SceneControllerBase::adsHandler);
     b.Message("UpdateUILayouts", &SceneControllerBase::UpdateUILayouts);
     b.Message("UpdatePlayerCoinsLabels", &SceneControllerBase::UpdatePlayerCoinsLabels);
 }
