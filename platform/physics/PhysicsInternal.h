@@ -73,6 +73,8 @@ struct FilteredRayCallback : public btCollisionWorld::RayResultCallback {
         : from_(from), to_(to), mask_(mask), ignore_(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+    bool LayerOk(const PhysicsShape* s) const;
+    void Offer(const btCollisionObject* o, PhysicsShape* s, btScalar fraction, const btVector3& normal);
 
     btVector3 from_, to_;
     uint32_t mask_;
