@@ -20,7 +20,7 @@ struct AdScreenState {
     float videoSeconds = 0.0f;         // rewarded: length of the video
     float secondsLeft = 0.0f;          // rewarded: seconds until the reward is earned, 0 after
     bool rewardEarned = false;         // rewarded: the video has paid
-    bool headlessAutoClose = false;    // a simulated viewer will close it (headless runs)
+    bool autoClose = false;            // a simulated viewer will close it (headless, or no UI drawing ads)
 };
 
 class AdDisplay {
@@ -31,6 +31,10 @@ public:
     static AdDisplay* Get();
 
     virtual AdScreenState State() const = 0;
+    /// The UI layer that draws the ads says so once (true). Until then, and always in headless
+    /// runs, a simulated viewer closes full-screen ads after their configured time, so a game
+    /// without the drawing never waits for a close that cannot come.
+    virtual void SetViewerPresent(bool present) = 0;
     /// The viewer's close button: closes the full-screen ad; a rewarded video still playing
     /// closes unpaid, as with Skip.
     virtual void Close() = 0;

@@ -162,7 +162,7 @@ void DesktopAdService::Tick(float dt) {
         }
     }
 
-    const bool headless = Application::isHeadless();
+    const bool simulatedViewer = Application::isHeadless() || !viewerPresent_;
     for (Slot& s : slots_) {
         if (s.phase == Phase::Loading) {
             s.timer -= dt;
@@ -184,7 +184,7 @@ void DesktopAdService::Tick(float dt) {
                 s.paid = true;
                 events_.push_back({s.id, EventType::Reward});
             }
-            if (headless) {
+            if (simulatedViewer) {
                 bool close = false;
                 if (s.kind == AdKind::Interstitial) close = s.shown >= settings_.viewTime - kEpsilon;
                 else if (!s.paid) close = settings_.skipAfter >= 0.0f && s.shown >= settings_.skipAfter - kEpsilon;
@@ -241,7 +241,7 @@ AdScreenState DesktopAdService::State() const {
         st.fullScreen = s->kind;
         st.fullScreenAdUnit = s->unit;
         st.shownSeconds = s->shown;
-        st.headlessAutoClose = Application::isHeadless();
+        st.autoClose = Application::isHeadless() || !viewerPresent_;
         if (s->kind == AdKind::Rewarded) {
             st.videoSeconds = settings_.videoLength;
             st.secondsLeft = s->paid ? 0.0f : std::max(0.0f, settings_.videoLength - s->shown);

@@ -1,7 +1,8 @@
 // The desktop ad service: house ads that load after a set time (or fail, as configured), a
 // banner strip, an interstitial the viewer closes, and a rewarded "video" that pays when its
 // countdown ends. The UI layer draws them from AdDisplay; in headless runs a simulated viewer
-// closes each full-screen ad after its configured time. Callbacks go out from the frame's
+// closes each full-screen ad after its configured time (also with a window, until a UI
+// layer says it draws them). Callbacks go out from the frame's
 // module pass on the main thread.
 #pragma once
 
@@ -29,6 +30,7 @@ public:
     AdScreenState State() const override;
     void Close() override;
     void Skip() override;
+    void SetViewerPresent(bool present) override { viewerPresent_ = present; }
 
     const DesktopAdSettings& settings() const { return settings_; }
     /// Replaces the settings (Initialize reads them from the "--ads" option).
@@ -88,5 +90,6 @@ private:
     uint64_t nextId_ = 1;
     uint64_t showing_ = 0;
     float failDebt_[4] = {0, 0, 0, 0};  // per AdKind: the share of failures owed
+    bool viewerPresent_ = false;
     bool registered_ = false;
 };

@@ -11,9 +11,9 @@ struct DesktopAdSettings {
     float loadTime = 1.0f;     // load:   seconds an ad takes to load
     float failRate = 0.0f;     // fail:   share of loads that fail, 0..1 (0.5: every second one)
     float videoLength = 5.0f;  // video:  seconds a rewarded video plays before it pays
-    float viewTime = 2.0f;     // view:   headless viewer: seconds before closing an interstitial
+    float viewTime = 2.0f;     // view:   simulated viewer: seconds before closing an interstitial
                                //         or a finished video
-    float skipAfter = -1.0f;   // skip:   headless viewer: closes a rewarded video after this many
+    float skipAfter = -1.0f;   // skip:   simulated viewer: closes a rewarded video after this many
                                //         seconds (before its end: unpaid); negative: never
     double reward = 10.0;      // reward: amount a rewarded video reports
     std::string error = "No fill";  // error: message of a failed load

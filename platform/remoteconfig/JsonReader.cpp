@@ -1,6 +1,7 @@
 // Recursive-descent JSON reader with line/column errors.
 #include "platform/remoteconfig/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -104,6 +105,7 @@ private:
     bool Object(JsonValue& out, int depth) {
         if (depth > JsonReader::kMaxDepth) return Fail("arrays and objects are nested too deeply");
         out.kind = JsonValue::Kind::Object;
+        std::vector<size_t> keyPositions;
         ++pos_;  // '{'
         SkipSpace();
         if (Peek() == '}') { ++pos_; return true; }
@@ -117,8 +119,12 @@ private:
             size_t keyPos = pos_;
             std::string key;
             if (!String(key)) return false;
-            for (const auto& m : out.members)
-                if (m.first == key) return FailAt(keyPos, "duplicate key \"" + key + "\"");
+            // Small objects check at once; large ones sort their keys at the end (no n^2 parse).
+            if (out.members.size() < kLinearKeyCheck) {
+                for (const auto& m : out.members)
+                    if (m.first == key) return FailAt(keyPos, "duplicate key \"" + key + "\"");
+            }
+            keyPositions.push_back(keyPos);
             SkipSpace();
             if (Peek() != ':') return Fail("expected ':' after the key \"" + key + "\"");
             ++pos_;
@@ -127,10 +133,25 @@ private:
             if (!Value(out.members.back().second, depth)) return false;
             SkipSpace();
             if (Peek() == ',') { ++pos_; continue; }
-            if (Peek() == '}') { ++pos_; return true; }
+            if (Peek() == '}') { ++pos_; return out.members.size() <= kLinearKeyCheck || UniqueKeys(out, keyPositions); }
             return AtEnd() ? Fail("unexpected end of the file inside an object, expected '}'")
                            : Fail("expected ',' or '}' after an object member");
         }
+    }
+
+    static constexpr size_t kLinearKeyCheck = 16;
+
+    // Finds a repeated key in a large object; reports the later of the two.
+    bool UniqueKeys(const JsonValue& obj, const std::vector<size_t>& positions) {
+        std::vector<size_t> order(obj.members.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return obj.members[a].first < obj.members[b].first; });
+        size_t worst = SIZE_MAX;
+        for (size_t i = 1; i < order.size(); ++i)
+            if (obj.members[order[i]].first == obj.members[order[i - 1]].first) worst = std::min(worst, order[i]);
+        if (worst == SIZE_MAX) return true;
+        return FailAt(positions[worst], "duplicate key \"" + obj.members[worst].first + "\"");
     }
 
     bool Array(JsonValue& out, int depth) {

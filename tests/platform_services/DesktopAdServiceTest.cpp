@@ -188,6 +188,31 @@ TEST_F(DesktopAds, InterstitialClosesByButtonOrViewerAndBannerShowsOnceLoaded) {
     EXPECT_FALSE(svc.State().bannerVisible);
 }
 
+TEST_F(DesktopAds, WithAWindowTheViewerClosesOnceTheUiDrawsTheAds) {
+    Application::SetHeadless(false);
+    Recorder rec;
+    auto show = [&] {
+        auto ad = svc.CreateInterstitial("full");
+        rec.Attach(*ad);
+        ad->Load(AdRequest{});
+        Run(1.0f);
+        ad->Show();
+        Run(10.0f);
+        return ad;
+    };
+    auto undrawn = show();  // nobody draws it: the simulated viewer closes it
+    EXPECT_EQ(rec.events.back(), "closed");
+    EXPECT_TRUE(AdDisplay::Get() == &svc);
+    svc.SetViewerPresent(true);
+    auto drawn = show();
+    EXPECT_EQ(rec.events.back(), "loaded");
+    EXPECT_FALSE(svc.State().autoClose);
+    svc.Close();
+    svc.Tick(0.0f);
+    EXPECT_EQ(rec.events.back(), "closed");
+    svc.SetViewerPresent(false);
+}
+
 TEST_F(DesktopAds, DestroyedAdNeverCallsBack) {
     Recorder rec;
     auto ad = svc.CreateRewarded("video");

@@ -63,6 +63,18 @@ TEST(JsonReader, RejectsWhatIsNotJsonAndSaysWhere) {
     }
 }
 
+TEST(JsonReader, FindsTheRepeatedKeyOfALargeObject) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    text += "\"k7\": 0, \"k3\": 1}";
+    JsonValue v;
+    std::string error;
+    EXPECT_FALSE(JsonReader::Parse(text, v, error));
+    // The first key that repeats an earlier one, where it is written.
+    EXPECT_NE(error.find("column " + std::to_string(text.find("\"k7\": 0") + 1) + ": duplicate key \"k7\""),
+              std::string::npos) << error;
+}
+
 TEST(JsonReader, LimitsNesting) {
     std::string deep(JsonReader::kMaxDepth + 1, '[');
     deep += std::string(JsonReader::kMaxDepth + 1, ']');
