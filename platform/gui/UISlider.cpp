@@ -49,6 +49,8 @@ void UISlider::SetValue(float v) {
 
 void UISlider::OnEnable() { Show(); }
 
+void UISlider::Start() { Show(); }
+
 void UISlider::Show() {
     if (UISprite* fg = foreground.Get()) {
         fg->fillAmount = value_;

@@ -35,6 +35,7 @@ class UISlider : public UIInteractive {
     void OnPointerPress(bool pressed, const UIPointer& p) override;
     void OnPointerDrag(const UIPointer& p) override;
     void OnEnable() override;
+    void Start() override;
 
 private:
     float Snap(float v) const;

@@ -36,6 +36,8 @@ void UIToggle::OnDestroy() {
 
 void UIToggle::OnEnable() { Show(); }
 
+void UIToggle::Start() { Show(); }
+
 void UIToggle::Show() {
     if (GameObject* c = checkmark.Get()) c->SetActive(value_);
 }

@@ -30,6 +30,7 @@ class UIToggle : public UIInteractive {
     void OnPointerClick(const UIPointer& p) override;
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
