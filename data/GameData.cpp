@@ -102,6 +102,11 @@ void GameData::LoadGameData() {
     std::string error;
     if (!ApplySaveFile(bytes, error)) {
         Log::Error("Load Error: " + error);
+        // The next save replaces the file with what could be read; keep the damaged one beside it
+        // so that nothing of it is lost.
+        const std::string kept = path + ".damaged";
+        if (WriteFileAtomic(kept, bytes.data(), bytes.size(), &error))
+            Log::Warning(std::string(GAME_DATA_FILE) + ": the damaged file is kept as " + kept);
         return;
     }
     Log::Info("Data Loaded\n");

@@ -1,5 +1,6 @@
 #include "frontend/GameNavigation.h"
 
+#include "platform/engine/Automation.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -9,6 +10,14 @@ const std::string& NameOf(GAME_STATE s) {
     if (it == names.end()) it = names.emplace(s, DescribeEnum(s).NameOf(static_cast<int64_t>(s))).first;
     return it->second;
 }
+
+// Scripts read the screen state as "state" and "laststate".
+const bool kQueriesRegistered = [] {
+    AutomationQueries::Register("state", [] { return NameOf(GameNavigation::CurrentState()); });
+    AutomationQueries::Register("laststate", [] { return NameOf(GameNavigation::LastState()); });
+    return true;
+}();
+
 }  // namespace
 
 const std::map<GAME_STATE, NavigationStep>& GameNavigation::NavigationDictionary() {

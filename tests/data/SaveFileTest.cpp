@@ -173,7 +173,8 @@ TEST_F(SaveFile, AFileCutInsideTheSweeperRecordsKeepsWhatCameBefore) {
 
     GameData* data = CreateProfile();
     EXPECT_EQ(Log::Captured(),
-              "Load Error: Vardello.dat: the file ends at byte 67 (needed 4 more at byte 67), in the sweeper record of slot 1\n");
+              "Load Error: Vardello.dat: the file ends at byte 67 (needed 4 more at byte 67), in the sweeper record of slot 1\n"
+              "Vardello.dat: the damaged file is kept as " + FilePath() + ".damaged\n");
     EXPECT_EQ(data->PlayerCoins, 77);
     EXPECT_EQ(data->GameSweeperSettings[0].ActualFuelLevel, 5);
     EXPECT_EQ(data->GameSweeperSettings[0].WaterUpgradeLevel, 3);
@@ -181,6 +182,11 @@ TEST_F(SaveFile, AFileCutInsideTheSweeperRecordsKeepsWhatCameBefore) {
     EXPECT_EQ(data->GameSweeperSettings[1].ActualFuelLevel, 100);
     EXPECT_TRUE(data->GameMissionData[1].IsLocked);
     EXPECT_EQ(ReadSave(), cut.b) << "a failed load does not rewrite the file";
+    data->SaveGameData();
+    std::string kept;
+    ASSERT_TRUE(ReadFile(FilePath() + ".damaged", kept));
+    EXPECT_EQ(kept, cut.b) << "the damaged file survives the next save";
+    EXPECT_EQ(ReadSave().size(), Defaults().b.size());
 }
 
 TEST_F(SaveFile, MissionRecordsAreMatchedByNameAndTrailingBytesIgnored) {
