@@ -22,7 +22,7 @@
 namespace {
 
 bool Compile(GLenum stage, const ShaderSource& src, unsigned& out, std::string& error) {
-    std::string text = Shaders::WithPrelude(src, false);
+    std::string text = Shaders::WithPrelude(src, !epoxy_is_desktop_gl());  // GLSL ES on phones
     const char* p = text.c_str();
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &p, nullptr);
