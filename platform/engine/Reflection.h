@@ -226,7 +226,7 @@ public:
             return type->toText(&v);
         };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-            m.setText = [setter, type](void* object, std::string_view text, const ParseContext& ctx) {
+            m.setText = [getter, setter, type](void* object, std::string_view text, const ParseContext& ctx) {
                 V v = (static_cast<T*>(object)->*getter)();
                 if (!type->fromText(&v, text, ctx)) return false;
                 (static_cast<T*>(object)->*setter)(v);

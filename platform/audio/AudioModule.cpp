@@ -1,0 +1,254 @@
+#include "platform/audio/AudioModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace {
+// The game's frame is left-handed (z forward); OpenAL's is right-handed.
+void ToAL(const glm::vec3& v, ALfloat out[3]) { out[0] = v.x; out[1] = v.y; out[2] = -v.z; }
+
+ALuint BufferOf(AudioClip& clip) {
+    if (clip.bufferId == 0) {
+        ALuint b = 0;
+        alGenBuffers(1, &b);
+        alBufferData(b, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.pcm().data(),
+                     static_cast<ALsizei>(clip.pcm().size() * sizeof(int16_t)), clip.frequency());
+        if (alGetError() != AL_NO_ERROR) { alDeleteBuffers(1, &b); return 0; }
+        clip.bufferId = b;
+    }
+    return clip.bufferId;
+}
+}  // namespace
+
+AudioModule& AudioModule::Get() {
+    static AudioModule module;
+    return module;
+}
+
+void AudioModule::Init(bool nullDevice) {
+    if (initialized_) return;
+    initialized_ = true;
+    Engine::Get().AddModule(this);
+    if (nullDevice) {
+        Log::Info("Audio: null device");
+        return;
+    }
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        Log::Warning("Audio: no sound device could be opened; the game goes on silent");
+        return;
+    }
+    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        Log::Warning("Audio: the sound device has no usable context; the game goes on silent");
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        return;
+    }
+    device_ = dev;
+    context_ = ctx;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+    Log::Info(std::string("Audio: OpenAL device \"") + (name ? name : "?") + "\"");
+}
+
+void AudioModule::Shutdown() {
+    if (!initialized_) return;
+    OnReset();
+    for (OneShot& o : oneShots_) ReleaseVoice(o.voice);
+    oneShots_.clear();
+    if (device_) {
+        for (ALuint v : freeVoices_) alDeleteSources(1, &v);
+        freeVoices_.clear();
+        AudioClip::ClearCache();  // clips still held elsewhere keep a stale buffer id; none are at shutdown
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(static_cast<ALCcontext*>(context_));
+        alcCloseDevice(static_cast<ALCdevice*>(device_));
+        device_ = context_ = nullptr;
+    }
+    Engine::Get().RemoveModule(this);
+    initialized_ = false;
+}
+
+uint32_t AudioModule::AcquireVoice() {
+    if (!device_) return 0;
+    if (!freeVoices_.empty()) {
+        ALuint v = freeVoices_.back();
+        freeVoices_.pop_back();
+        return v;
+    }
+    ALuint v = 0;
+    alGenSources(1, &v);
+    if (alGetError() != AL_NO_ERROR) return 0;  // out of voices: this sound stays silent
+    return v;
+}
+
+void AudioModule::ReleaseVoice(uint32_t voice) {
+    if (!voice || !device_) return;
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    freeVoices_.push_back(voice);
+}
+
+void AudioModule::Start(AudioSource* s, bool fromStart) {
+    if (!initialized_) Init(Application::isHeadless());
+    const std::shared_ptr<AudioClip>& clip = s->loadedClip();
+    if (!clip) return;
+    if (IndexOf(s) == active_.size()) active_.push_back({s, Ref<AudioSource>(s)});
+    if (fromStart) s->position_ = 0.0;
+    s->state_ = AudioSource::State::Playing;
+    if (!device_) return;
+    if (!s->voice_) {
+        s->voice_ = AcquireVoice();
+        if (!s->voice_) return;
+        alSourcei(s->voice_, AL_BUFFER, static_cast<ALint>(BufferOf(*clip)));
+        fromStart = true;
+    }
+    Sync(s);
+    if (fromStart) alSourceRewind(s->voice_);
+    if (!AudioListener::pause()) alSourcePlay(s->voice_);
+}
+
+void AudioModule::Pause(AudioSource* s) {
+    s->state_ = AudioSource::State::Paused;
+    if (device_ && s->voice_) alSourcePause(s->voice_);
+}
+
+void AudioModule::Stop(AudioSource* s) {
+    s->state_ = AudioSource::State::Stopped;
+    s->position_ = 0.0;
+    if (s->voice_) { ReleaseVoice(s->voice_); s->voice_ = 0; }
+    size_t i = IndexOf(s);
+    if (i < active_.size()) { active_[i] = active_.back(); active_.pop_back(); }
+}
+
+size_t AudioModule::IndexOf(const AudioSource* s) const {
+    for (size_t i = 0; i < active_.size(); ++i) if (active_[i].source == s) return i;
+    return active_.size();
+}
+
+void AudioModule::Release(AudioSource* s) {
+    if (s->state_ != AudioSource::State::Stopped || s->voice_) Stop(s);
+}
+
+bool AudioModule::IsPlaying(const AudioSource* s) const {
+    if (s->state_ != AudioSource::State::Playing) return false;
+    if (!device_ || !s->voice_) return true;  // the null device tracks the state itself
+    ALint st = AL_STOPPED;
+    alGetSourcei(s->voice_, AL_SOURCE_STATE, &st);
+    return st == AL_PLAYING || st == AL_INITIAL || (st == AL_PAUSED && AudioListener::pause());
+}
+
+float AudioModule::TimeOf(const AudioSource* s) const {
+    if (device_ && s->voice_) {
+        ALfloat t = 0;
+        alGetSourcef(s->voice_, AL_SEC_OFFSET, &t);
+        return t;
+    }
+    return static_cast<float>(s->position_);
+}
+
+void AudioModule::PlayOneShot(AudioSource* s, const std::string& clipName, float volumeScale) {
+    if (!initialized_) Init(Application::isHeadless());
+    std::shared_ptr<AudioClip> clip = AudioClip::Load(clipName);
+    if (!clip || !device_ || s->mute) return;
+    ALuint v = AcquireVoice();
+    if (!v) return;
+    alSourcei(v, AL_BUFFER, static_cast<ALint>(BufferOf(*clip)));
+    alSourcef(v, AL_GAIN, std::clamp(s->volume * volumeScale, 0.0f, 1.0f) * AudioListener::volume());
+    alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.05f, 8.0f));
+    alSourcei(v, AL_LOOPING, AL_FALSE);
+    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v, AL_POSITION, 0, 0, 0);
+    alSourcePlay(v);
+    oneShots_.push_back({v, clip->length() / std::max(0.05f, s->pitch) + 0.1});
+}
+
+void AudioModule::Sync(AudioSource* s) {
+    ALuint v = s->voice_;
+    float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * AudioListener::volume();
+    alSourcef(v, AL_GAIN, gain);
+    alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.05f, 8.0f));
+    alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+    if (s->spatial) {
+        ALfloat p[3];
+        ToAL(s->transform()->position(), p);
+        alSourcei(v, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSourcefv(v, AL_POSITION, p);
+        alSourcef(v, AL_REFERENCE_DISTANCE, std::max(0.01f, s->minDistance));
+        alSourcef(v, AL_MAX_DISTANCE, std::max(s->minDistance, s->maxDistance));
+    } else {
+        alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(v, AL_POSITION, 0, 0, 0);
+    }
+}
+
+void AudioModule::OnDraw() {
+    double now = Time::unscaledTime();
+    double dt = lastTime_ < 0.0 ? 0.0 : std::max(0.0, now - lastTime_);
+    lastTime_ = now;
+    bool held = AudioListener::pause();
+
+    if (device_) {
+        if (AudioListener* l = AudioListener::main()) {
+            const Transform* t = l->transform();
+            ALfloat p[3], o[6];
+            ToAL(t->position(), p);
+            ToAL(t->forward(), o);
+            ToAL(t->up(), o + 3);
+            alListenerfv(AL_POSITION, p);
+            alListenerfv(AL_ORIENTATION, o);
+        }
+        for (size_t i = 0; i < oneShots_.size();) {
+            oneShots_[i].remaining -= dt;
+            if (oneShots_[i].remaining <= 0.0) {
+                ReleaseVoice(oneShots_[i].voice);
+                oneShots_[i] = oneShots_.back();
+                oneShots_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    for (size_t i = 0; i < active_.size();) {
+        AudioSource* s = active_[i].ref.Get();
+        if (!s) { active_[i] = active_.back(); active_.pop_back(); continue; }
+        if (s->state_ == AudioSource::State::Playing) {
+            if (s->voice_) {
+                Sync(s);
+                ALint st = AL_STOPPED;
+                alGetSourcei(s->voice_, AL_SOURCE_STATE, &st);
+                if (held && st == AL_PLAYING) alSourcePause(s->voice_);
+                else if (!held && st == AL_PAUSED) alSourcePlay(s->voice_);
+                else if (st == AL_STOPPED) { Stop(s); continue; }  // reached the end of the clip
+            } else if (!held && s->clip_) {
+                double len = s->clip_->length();
+                s->position_ += dt * std::max(0.05f, s->pitch);
+                if (s->position_ >= len) {
+                    if (s->loop && len > 0.0) s->position_ = std::fmod(s->position_, len);
+                    else { Stop(s); continue; }
+                }
+            }
+        }
+        ++i;
+    }
+}
+
+void AudioModule::OnReset() {
+    std::vector<Active> entries;
+    entries.swap(active_);
+    for (Active& a : entries) if (AudioSource* s = a.ref.Get()) Stop(s);
+    lastTime_ = -1.0;
+}

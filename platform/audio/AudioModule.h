@@ -1,0 +1,58 @@
+// The sound module: an OpenAL Soft device, or a null device (headless, or when no device opens)
+// that still advances every source's playing state with the clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+
+class AudioSource;
+
+class AudioModule : public EngineModule {
+public:
+    static AudioModule& Get();
+
+    /// Opens the default OpenAL device unless `nullDevice`; falls back to the null device when
+    /// none opens. Registers with the engine.
+    void Init(bool nullDevice);
+    void Shutdown();
+    bool initialized() const { return initialized_; }
+    /// True when sound really goes out (an OpenAL device is open).
+    bool hasDevice() const { return device_ != nullptr; }
+
+    // Called by AudioSource.
+    void Start(AudioSource* s, bool fromStart);
+    void Pause(AudioSource* s);
+    void Stop(AudioSource* s);
+    void Release(AudioSource* s);
+    bool IsPlaying(const AudioSource* s) const;
+    float TimeOf(const AudioSource* s) const;
+    void PlayOneShot(AudioSource* s, const std::string& clip, float volumeScale);
+
+    /// Sources currently registered as playing or paused (tests, overlay).
+    size_t activeSources() const { return active_.size(); }
+
+    // EngineModule: positions, gains and states follow the scene once per frame.
+    void OnDraw() override;
+    void OnReset() override;
+
+private:
+    AudioModule() = default;
+    void Sync(AudioSource* s);
+    uint32_t AcquireVoice();
+    void ReleaseVoice(uint32_t voice);
+
+    struct OneShot { uint32_t voice = 0; double remaining = 0.0; };
+    bool initialized_ = false;
+    void* device_ = nullptr;   // ALCdevice*
+    void* context_ = nullptr;  // ALCcontext*
+    // Sources that play or are paused; the handle tells when one was freed without OnDestroy.
+    struct Active { AudioSource* source = nullptr; Ref<AudioSource> ref; };
+    std::vector<Active> active_;
+    size_t IndexOf(const AudioSource* s) const;
+    std::vector<uint32_t> freeVoices_;
+    std::vector<OneShot> oneShots_;
+    double lastTime_ = -1.0;
+};

@@ -1,0 +1,65 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+
+REGISTER_COMPONENT(Collider);
+REGISTER_COMPONENT(BoxCollider);
+REGISTER_COMPONENT(SphereCollider);
+REGISTER_COMPONENT(CapsuleCollider);
+REGISTER_COMPONENT(PlaneCollider);
+REGISTER_COMPONENT(MeshCollider);
+
+void Collider::Bind(ClassBinder<Collider>& b) {
+    b.Inherit<Component>();
+    b.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger);
+    b.Property("center", &Collider::center, &Collider::SetCenter);
+    b.Property("friction", &Collider::friction, &Collider::SetFriction);
+    b.Property("bounciness", &Collider::bounciness, &Collider::SetBounciness);
+}
+void BoxCollider::Bind(ClassBinder<BoxCollider>& b) {
+    b.Inherit<Collider>();
+    b.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
+}
+void SphereCollider::Bind(ClassBinder<SphereCollider>& b) {
+    b.Inherit<Collider>();
+    b.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
+}
+void CapsuleCollider::Bind(ClassBinder<CapsuleCollider>& b) {
+    b.Inherit<Collider>();
+    b.Property("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
+    b.Property("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
+    b.Property("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
+}
+void PlaneCollider::Bind(ClassBinder<PlaneCollider>& b) { b.Inherit<Collider>(); }
+void MeshCollider::Bind(ClassBinder<MeshCollider>& b) {
+    b.Inherit<Collider>();
+    b.Property("convex", &MeshCollider::convex, &MeshCollider::SetConvex);
+}
+
+Collider::~Collider() = default;
+void Collider::SetIsTrigger(bool on) { isTrigger_ = on; MarkShapeDirty(); }
+void Collider::SetCenter(const glm::vec3& c) { center_ = c; MarkShapeDirty(); }
+void Collider::SetFriction(float f) { friction_ = std::max(f, 0.0f); MarkShapeDirty(); }
+void Collider::SetBounciness(float b) { bounciness_ = std::clamp(b, 0.0f, 1.0f); MarkShapeDirty(); }
+Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+void Collider::MarkShapeDirty() {}
+void Collider::OnEnable() {}
+void Collider::OnDisable() {}
+void Collider::OnDestroy() {}
+
+void BoxCollider::SetSize(const glm::vec3& s) { size_ = glm::abs(s); MarkShapeDirty(); }
+void SphereCollider::SetRadius(float r) { radius_ = std::max(r, 0.0f); MarkShapeDirty(); }
+void CapsuleCollider::SetRadius(float r) { radius_ = std::max(r, 0.0f); MarkShapeDirty(); }
+void CapsuleCollider::SetHeight(float h) { height_ = std::max(h, 0.0f); MarkShapeDirty(); }
+void CapsuleCollider::SetDirection(int32_t axis) { direction_ = std::clamp(axis, 0, 2); MarkShapeDirty(); }
+void MeshCollider::SetConvex(bool on) { convex_ = on; MarkShapeDirty(); }
+void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles) {
+    bool ok = triangles.size() % 3 == 0;
+    for (int32_t i : triangles) ok = ok && i >= 0 && static_cast<size_t>(i) < vertices.size();
+    if (ok) { vertices_ = std::move(vertices); triangles_ = std::move(triangles); }
+    else { vertices_.clear(); triangles_.clear(); }
+    MarkShapeDirty();
+}
