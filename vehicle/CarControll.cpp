@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/Collision.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -162,7 +162,7 @@ void CarControll::OnPauseGame() {
     if (Rigidbody* rb = body()) {
         saveVelocity = rb->velocity();
         saveAngularVelocity = rb->angularVelocity();
-        rb->SetKinematic(true);
+        rb->SetIsKinematic(true);
     }
     if (AudioSource* s = engineSound.Get(); s && s->isPlaying()) s->Pause();
     SendToBrushes(kOnPause, true);
@@ -172,7 +172,7 @@ void CarControll::OnPauseGame() {
 void CarControll::OnResumeGame() {
     if (!IsAlive()) return;
     if (Rigidbody* rb = body()) {
-        rb->SetKinematic(false);
+        rb->SetIsKinematic(false);
         rb->SetVelocity(saveVelocity);
         rb->SetAngularVelocity(saveAngularVelocity);
         rb->WakeUp();
@@ -195,7 +195,7 @@ void CarControll::Restart() {
     carControlData.CurrentGear = 0;
     bBreak = true;
     if (Rigidbody* rb = body()) {
-        rb->SetKinematic(false);
+        rb->SetIsKinematic(false);
         rb->SetVelocity(glm::vec3(0.0f));
         rb->SetAngularVelocity(glm::vec3(0.0f));
         rb->WakeUp();
@@ -210,8 +210,8 @@ void CarControll::StopTractor() {
     }
     for (WheelCollider* w : {BackLeftWheel.Get(), BackRightWheel.Get()}) {
         if (!w) continue;
-        w->SetMotorTorque(0.0f);
-        w->SetBrakeTorque(kLockedBrakeTorque);
+        w->motorTorque = 0.0f;
+        w->brakeTorque = kLockedBrakeTorque;
     }
 }
 
@@ -282,7 +282,7 @@ bool CarControll::LoadTuningRecord() {
 }
 
 void CarControll::OnCollisionEnter(const Collision& c) {
-    const GameObject* other = c.gameObject.Get();
+    const GameObject* other = c.gameObject;
     if (!other) return;
     const int layer = other->layer();
     if (layer == roadLayer_ || layer == npcLayer_ || layer == destroyableLayer_) return;
@@ -302,8 +302,8 @@ void CarControll::FixedUpdate() {
 void CarControll::ParkWithoutRecord() {
     for (WheelCollider* w : {FrontLeftWheel.Get(), FrontRightWheel.Get(), BackLeftWheel.Get(), BackRightWheel.Get()}) {
         if (!w) continue;
-        w->SetMotorTorque(0.0f);
-        w->SetBrakeTorque(kLockedBrakeTorque);
+        w->motorTorque = 0.0f;
+        w->brakeTorque = kLockedBrakeTorque;
     }
 }
 
@@ -377,20 +377,20 @@ void CarControll::DriveStep() {
 
     const float ratio = d.GearRatio[d.CurrentGear];
     if (bBreak) {
-        BackLeftWheel->SetMotorTorque(0.0f);
-        BackRightWheel->SetMotorTorque(0.0f);
+        BackLeftWheel->motorTorque = 0.0f;
+        BackRightWheel->motorTorque = 0.0f;
         SetRearBrakes(kLockedBrakeTorque);
     } else {
         // Under the automatic brake the engine is cut, so the held throttle does not fight the brake.
         const float torque = mIsAutoBrake ? 0.0f : speedButtons * (d.EngineTorque / ratio);
-        BackLeftWheel->SetMotorTorque(torque);
-        BackRightWheel->SetMotorTorque(torque);
+        BackLeftWheel->motorTorque = torque;
+        BackRightWheel->motorTorque = torque;
     }
 
-    FrontLeftWheel->SetSteerAngle(steerButtons * d.MaxSteeringAngle);
-    FrontRightWheel->SetSteerAngle(steerButtons * d.MaxSteeringAngle);
+    FrontLeftWheel->steerAngle = steerButtons * d.MaxSteeringAngle;
+    FrontRightWheel->steerAngle = steerButtons * d.MaxSteeringAngle;
 
-    speed = averageRearRpm / BackLeftWheel->radius() * 2.0f * 3.6f * 60.0f / 1000.0f;
+    speed = averageRearRpm / BackLeftWheel->radius * 2.0f * 3.6f * 60.0f / 1000.0f;
 }
 
 void CarControll::GearChange(float averageRearRpm) {
@@ -481,13 +481,13 @@ void CarControll::PedalInput() {
 // ---- Wheel helpers ----
 
 void CarControll::SetRearBrakes(float torque) {
-    if (WheelCollider* w = BackLeftWheel.Get()) w->SetBrakeTorque(torque);
-    if (WheelCollider* w = BackRightWheel.Get()) w->SetBrakeTorque(torque);
+    if (WheelCollider* w = BackLeftWheel.Get()) w->brakeTorque = torque;
+    if (WheelCollider* w = BackRightWheel.Get()) w->brakeTorque = torque;
 }
 
 void CarControll::SetFrontBrakes(float torque) {
-    if (WheelCollider* w = FrontLeftWheel.Get()) w->SetBrakeTorque(torque);
-    if (WheelCollider* w = FrontRightWheel.Get()) w->SetBrakeTorque(torque);
+    if (WheelCollider* w = FrontLeftWheel.Get()) w->brakeTorque = torque;
+    if (WheelCollider* w = FrontRightWheel.Get()) w->brakeTorque = torque;
 }
 
 void CarControll::SetAllBrakes(float torque) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Smoothing.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
@@ -36,6 +37,7 @@ void CarSmoothFollow::Bind(ClassBinder<CarSmoothFollow>& b) {
     b.Field("CarIsClearing", &CarSmoothFollow::CarIsClearing);
     b.Field("SmoothBackward", &CarSmoothFollow::SmoothBackward);
     b.Field("wallLayers", &CarSmoothFollow::wallLayers);
+    b.Property("wallLayerName", &CarSmoothFollow::wallLayerName, &CarSmoothFollow::SetWallLayerName);
     b.Field("curFollowDistance", &CarSmoothFollow::curFollowDistance);
     b.Field("CamForwardBackvardSwitchMinSpeed", &CarSmoothFollow::CamForwardBackvardSwitchMinSpeed);
     b.Field("CamLookupForwardDistance", &CarSmoothFollow::CamLookupForwardDistance);
@@ -60,6 +62,10 @@ void CarSmoothFollow::SetActualSweeperCarRef(Ref<CarControll> car) {
     distance = c->defaultCameraDistance;
     CamLookupForwardDistance = c->defaultCameraLookupdDistance;
 }
+
+std::string CarSmoothFollow::wallLayerName() const { return Layers::LayerToName(wallLayers); }
+
+void CarSmoothFollow::SetWallLayerName(std::string name) { wallLayers = Layers::NameToLayer(name); }
 
 void CarSmoothFollow::UpdateCamPositionBasedOnSpeed() {
     CarControll* c = car_.Get();
@@ -121,7 +127,7 @@ void CarSmoothFollow::LateUpdate() {
     const float length = glm::length(toCar);
     if (length > 1e-4f) {
         RaycastHit hit;
-        if (Physics::Raycast(origin, toCar / length, hit, length, 1u << (wallLayers & 31)))
+        if (Physics::Raycast(origin, toCar / length, length, hit, 1u << (wallLayers & 31)))
             curFollowDistance *= 0.9f;
     }
 

@@ -3,6 +3,8 @@
 // closes in above the car while it cleans.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -45,6 +47,10 @@ class CarSmoothFollow : public Component {
     void SetActualSweeperCar(CarControll* car);
     Ref<CarControll> ActualSweeperCarRef() const { return car_; }
     void SetActualSweeperCarRef(Ref<CarControll> car);
+
+    /// The blocking layer by name, for scene files (layer numbers are given out at run time).
+    std::string wallLayerName() const;
+    void SetWallLayerName(std::string name);
 
     void SetCleaningMode(bool isCleaning) { CarIsClearing = isCleaning; }
     /// Switches between the forward and the reversing view, with hysteresis on the speed figure.

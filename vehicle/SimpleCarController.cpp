@@ -18,8 +18,8 @@ void SimpleCarController::FixedUpdate() {
     for (const AxleInfo& axle : axleInfos) {
         for (WheelCollider* w : {axle.leftWheel.Get(), axle.rightWheel.Get()}) {
             if (!w) continue;
-            if (axle.steering) w->SetSteerAngle(maxSteeringAngle * h);
-            if (axle.motor) w->SetMotorTorque(maxMotorTorque * v);
+            if (axle.steering) w->steerAngle = maxSteeringAngle * h;
+            if (axle.motor) w->motorTorque = maxMotorTorque * v;
         }
     }
 }

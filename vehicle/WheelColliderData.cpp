@@ -14,21 +14,19 @@ void WheelColliderData::Bind(ClassBinder<WheelColliderData>& b) {
 }
 
 void WheelColliderData::ApplyTo(WheelCollider& wheel) const {
-    wheel.SetMass(Mass);
-    wheel.SetRadius(Radius);
-    wheel.SetSuspensionDistance(SupressionDistance);
-    JointSpring spring;
-    spring.spring = Spring;
-    spring.damper = Damper;
-    spring.targetPosition = TargetPosition;
-    wheel.SetSuspensionSpring(spring);
+    wheel.mass = Mass;
+    wheel.radius = Radius;
+    wheel.suspensionDistance = SupressionDistance;
+    wheel.suspensionSpring.spring = Spring;
+    wheel.suspensionSpring.damper = Damper;
+    wheel.suspensionSpring.targetPosition = TargetPosition;
 }
 
 void WheelColliderData::CaptureFrom(const WheelCollider& wheel) {
-    Mass = wheel.mass();
-    Radius = wheel.radius();
-    SupressionDistance = wheel.suspensionDistance();
-    const JointSpring spring = wheel.suspensionSpring();
+    Mass = wheel.mass;
+    Radius = wheel.radius;
+    SupressionDistance = wheel.suspensionDistance;
+    const JointSpring& spring = wheel.suspensionSpring;
     Spring = spring.spring;
     Damper = spring.damper;
     TargetPosition = spring.targetPosition;

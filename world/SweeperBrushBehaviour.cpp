@@ -120,7 +120,7 @@ void SweeperBrushBehaviour::SimulateWheelFollowing() {
     if (!wheel) return;
     float target = 0.0f;
     if (IsCleaningSimulate && !IsStopCleaning) {
-        const float a = wheel->steerAngle();
+        const float a = wheel->steerAngle;
         target = std::fabs(a) < maxBrushSteeringAngle ? a : Smoothing::Sign(a) * maxBrushSteeringAngle;
     }
     actSteerAngle = Smoothing::SmoothDamp(actSteerAngle, target, currentVelocity, brushTurnSpeed, Time::deltaTime());
