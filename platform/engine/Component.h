@@ -79,6 +79,7 @@ public:
     bool awakeCalled_ = false;    // engine bookkeeping
     bool startCalled_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    int32_t hookIndex_[4] = {-1, -1, -1, -1};  // positions in the engine's hook lists
 
 private:
     friend class GameObject;

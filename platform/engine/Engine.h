@@ -65,7 +65,7 @@ public:
     bool LoadSceneFileNow(const std::string& path, std::string& error, int index = -1);
     /// Index of the scene loaded last (-1 for a scene loaded from a file without an index).
     int loadedSceneIndex() const { return loadedSceneIndex_; }
-    bool sceneLoadPending() const { return pendingScene_ >= -1 && hasPendingScene_; }
+    bool sceneLoadPending() const { return hasPendingScene_; }
     /// The last scene-load error (a scene load at the end of a frame that failed).
     const std::string& lastSceneError() const { return lastSceneError_; }
 
@@ -108,15 +108,19 @@ public:
     void StopRoutine(RoutineHandle h);
     void StopRoutines(const Component* c);
     int sceneHandle() const { return sceneHandle_; }
+    /// While suspended, new objects and components wait with Awake / OnEnable until Resume
+    /// (the scene loader sets every field first).
+    void SuspendActivation() { ++suspended_; }
+    void ResumeActivation(const std::vector<GameObject*>& newRoots);
+    bool activationSuspended() const { return suspended_ > 0; }
+    void ActivateTree(GameObject* go);
+    void DeactivateTree(GameObject* go);
 
 private:
     Engine();
     struct HookList {
         std::vector<Component*> items;
         size_t nulls = 0;
-        void Add(Component* c);
-        void Remove(Component* c);
-        void Compact();
     };
     struct Invocation {
         Ref<Component> target;
@@ -153,7 +157,7 @@ private:
     uint64_t nextRoutineId_ = 1;
     struct Pending { Ref<Object> target; double at; };
     std::vector<Pending> destroyQueue_;
-    std::vector<Object*> graveyard_;  // destroyed this frame, freed at the end of it
+    std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed this frame, freed at the end of it
     bool hasPendingScene_ = false;
     int pendingScene_ = -2;
     std::string pendingScenePath_;
@@ -162,6 +166,7 @@ private:
     std::string lastSceneError_;
     std::vector<Component*> startScratch_;
     std::vector<Invocation> invokeScratch_;
+    int suspended_ = 0;
 };
 
 class SceneManager {

@@ -96,6 +96,7 @@ private:
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    size_t ownedIndex_ = 0;
 };
 
 /// Destroys an object or component at the end of the frame (after `delay` seconds when given).

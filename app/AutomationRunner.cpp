@@ -1,0 +1,254 @@
+// Script commands: input, messages, calls, fields, scene loads, queries and expectations.
+#include "app/AutomationRunner.h"
+
+#include <cstdlib>
+
+#include "app/Query.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == '#' ) {
+            // '#' starts a comment only at the start of a word that is not an object tag
+            if (words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '#') break;
+        }
+        std::string w;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    w += line[i + 1];
+                    i += 2;
+                    continue;
+                }
+                if (line[i] == '"') { closed = true; ++i; break; }
+                w += line[i++];
+            }
+            if (!closed) { error = "unclosed quote"; return false; }
+            // a quoted word may continue unquoted: "Main Camera":Transform.position
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                if (line[i] == '"') {
+                    ++i;
+                    while (i < line.size() && line[i] != '"') w += line[i++];
+                    if (i >= line.size()) { error = "unclosed quote"; return false; }
+                    ++i;
+                } else {
+                    w += line[i++];
+                }
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                if (line[i] == '"') {
+                    ++i;
+                    while (i < line.size() && line[i] != '"') w += line[i++];
+                    if (i >= line.size()) { error = "unclosed quote"; return false; }
+                    ++i;
+                } else {
+                    w += line[i++];
+                }
+            }
+        }
+        words.push_back(w);
+    }
+    return true;
+}
+
+bool AutomationRunner::Load(std::istream& in, const std::string& label, std::string& error) {
+    std::string text;
+    int n = 0;
+    while (std::getline(in, text)) {
+        ++n;
+        Line line;
+        line.number = n;
+        std::string e;
+        if (!SplitScriptLine(text, line.words, e)) {
+            error = label + ":" + std::to_string(n) + ": " + e;
+            return false;
+        }
+        if (!line.words.empty()) lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool AutomationRunner::Error(const Line& line, const std::string& message, std::ostream& out) {
+    out << "ERROR line " << line.number << ": " << message << std::endl;
+    exitCode_ = 1;
+    finished_ = true;
+    return false;
+}
+
+bool AutomationRunner::BeforeFrame(std::ostream& out) {
+    for (KeyCode k : releaseNextFrame_) Input::SetKey(k, false);
+    releaseNextFrame_.clear();
+    if (releasePointerNextFrame_) {
+        Input::SetPointer(false, Input::mousePosition());
+        releasePointerNextFrame_ = false;
+    }
+    if (finished_) return false;
+    if (framesLeft_ > 0) return true;
+    if (waitUntil_ >= 0) {
+        if (Time::time() + 1e-9 < waitUntil_) return true;
+        waitUntil_ = -1.0;
+    }
+    while (next_ < lines_.size()) {
+        const Line& line = lines_[next_++];
+        if (!Execute(line, out)) return false;
+        if (framesLeft_ > 0 || waitUntil_ >= 0) return true;
+    }
+    finished_ = true;
+    return false;
+}
+
+void AutomationRunner::AfterFrame() {
+    if (framesLeft_ > 0) --framesLeft_;
+}
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+}  // namespace
+
+bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    auto need = [&](size_t lo, size_t hi) {
+        return w.size() >= lo + 1 && w.size() <= hi + 1;
+    };
+    std::string error;
+    if (cmd == "frames") {
+        double n;
+        if (!need(1, 1) || !ParseNumber(w[1], n) || n < 0) return Error(line, "usage: frames N", out);
+        framesLeft_ = static_cast<long>(n);
+        return true;
+    }
+    if (cmd == "wait") {
+        double s;
+        if (!need(1, 1) || !ParseNumber(w[1], s) || s < 0) return Error(line, "usage: wait SECONDS", out);
+        waitUntil_ = Time::time() + s;
+        return true;
+    }
+    if (cmd == "key") {
+        if (!need(1, 2)) return Error(line, "usage: key NAME [tap|down|up]", out);
+        KeyCode k = Input::KeyFromName(w[1]);
+        if (k == KeyCode::None) return Error(line, "unknown key " + w[1], out);
+        std::string how = w.size() > 2 ? w[2] : "tap";
+        if (how == "down") Input::SetKey(k, true);
+        else if (how == "up") Input::SetKey(k, false);
+        else if (how == "tap") { Input::SetKey(k, true); releaseNextFrame_.push_back(k); }
+        else return Error(line, "key takes tap, down or up", out);
+        return true;
+    }
+    if (cmd == "axis") {
+        double v;
+        if (!need(2, 2) || (w[1] != "Horizontal" && w[1] != "Vertical") || !ParseNumber(w[2], v))
+            return Error(line, "usage: axis Horizontal|Vertical VALUE", out);
+        Input::SetAxisSource(w[1], Input::kScriptSource, static_cast<float>(v));
+        return true;
+    }
+    if (cmd == "tilt") {
+        double x, y, z;
+        if (!need(3, 3) || !ParseNumber(w[1], x) || !ParseNumber(w[2], y) || !ParseNumber(w[3], z))
+            return Error(line, "usage: tilt X Y Z", out);
+        Input::SetAcceleration({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        return true;
+    }
+    if (cmd == "pointer") {
+        double x, y;
+        if (!need(3, 3) || !ParseNumber(w[2], x) || !ParseNumber(w[3], y))
+            return Error(line, "usage: pointer down|up|move X Y", out);
+        glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (w[1] == "down") Input::SetPointer(true, p);
+        else if (w[1] == "up") Input::SetPointer(false, p);
+        else if (w[1] == "move") Input::MovePointer(p);
+        else return Error(line, "pointer takes down, up or move", out);
+        return true;
+    }
+    if (cmd == "tap") {
+        if (!need(1, 1)) return Error(line, "usage: tap OBJECT", out);
+        GameObject* go = query::FindObject(w[1]);
+        if (!go) return Error(line, "no object " + w[1], out);
+        auto& locate = Engine::Get().locateUI;
+        glm::vec2 p;
+        if (!locate || !locate(go, p)) return Error(line, w[1] + " is not a visible UI object", out);
+        Input::SetPointer(true, p);
+        releasePointerNextFrame_ = true;
+        framesLeft_ = 1;  // the press is seen this frame, the release the next
+        return true;
+    }
+    if (cmd == "send") {
+        if (!need(2, 3)) return Error(line, "usage: send OBJECT MESSAGE [ARG]", out);
+        GameObject* go = query::FindObject(w[1]);
+        if (!go) return Error(line, "no object " + w[1], out);
+        go->SendMessageText(MessageId(w[2]), w.size() > 3 ? &w[3] : nullptr);
+        return true;
+    }
+    if (cmd == "call") {
+        if (!need(1, 2)) return Error(line, "usage: call OBJECT:Component.Method [ARG]", out);
+        if (!query::Call(w[1], w.size() > 2 ? &w[2] : nullptr, error)) return Error(line, error, out);
+        return true;
+    }
+    if (cmd == "set") {
+        if (!need(2, 2)) return Error(line, "usage: set OBJECT:Component.field VALUE", out);
+        if (!query::Write(w[1], w[2], error)) return Error(line, error, out);
+        return true;
+    }
+    if (cmd == "load") {
+        if (!need(1, 1)) return Error(line, "usage: load SCENE", out);
+        char* end = nullptr;
+        long index = std::strtol(w[1].c_str(), &end, 10);
+        if (*end == '\0' && !w[1].empty()) {
+            if (Engine::Get().ScenePath(static_cast<int>(index)).empty()) return Error(line, "no scene " + w[1], out);
+            Engine::Get().LoadScene(static_cast<int>(index));
+        } else {
+            Engine::Get().LoadSceneFile(w[1]);
+        }
+        framesLeft_ = 1;  // the load happens at the end of the next frame
+        return true;
+    }
+    if (cmd == "print") {
+        if (!need(1, 1)) return Error(line, "usage: print QUERY", out);
+        std::string value;
+        if (!query::Read(w[1], value, error)) return Error(line, error, out);
+        out << w[1] << " = " << value << std::endl;
+        return true;
+    }
+    if (cmd == "expect") {
+        if (!need(3, 3)) return Error(line, "usage: expect QUERY OP VALUE", out);
+        std::string value;
+        if (!query::Read(w[1], value, error)) return Error(line, error, out);
+        bool ok = false;
+        if (!query::Compare(value, w[2], w[3], ok, error)) return Error(line, error, out);
+        if (!ok) {
+            std::string shown = value.size() > 400 ? value.substr(0, 400) + "..." : value;
+            out << "FAIL line " << line.number << ": " << w[1] << " " << w[2] << " " << w[3] << " (was " << shown
+                << ")" << std::endl;
+            exitCode_ = 1;
+            finished_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!need(1, 1)) return Error(line, "usage: screenshot FILE", out);
+        auto& shot = Engine::Get().screenshot;
+        if (!shot) return Error(line, "screenshot: no renderer in this run", out);
+        if (!shot(w[1], error)) return Error(line, "screenshot: " + error, out);
+        return true;
+    }
+    if (cmd == "quit") {
+        finished_ = true;
+        exitCode_ = 0;
+        return false;
+    }
+    return Error(line, "unknown command " + cmd, out);
+}

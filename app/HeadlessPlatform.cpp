@@ -1,0 +1,25 @@
+// The headless host: a fixed frame time and nothing to show.
+#include "app/HostPlatform.h"
+
+#include "platform/engine/Application.h"
+
+
+namespace {
+class HeadlessPlatform : public HostPlatform {
+public:
+    explicit HeadlessPlatform(float dt) : dt_(dt) {}
+    bool Init(const HostConfig& config, std::string&) override {
+        Screen::SetSize(config.width, config.height);
+        return true;
+    }
+    void PollEvents() override {}
+    float FrameSeconds() override { return dt_; }
+    void Present() override {}
+    void Shutdown() override {}
+
+private:
+    float dt_;
+};
+}  // namespace
+
+std::unique_ptr<HostPlatform> CreateHeadlessPlatform(float dt) { return std::make_unique<HeadlessPlatform>(dt); }

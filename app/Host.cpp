@@ -1,0 +1,161 @@
+// The host program, step by step: parse the command line, create the platform, load the first
+// scene, run the loop, shut down.
+#include "app/Host.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <SDL.h>
+
+#include "app/AutomationRunner.h"
+#include "app/CommandLine.h"
+#include "app/HostPlatform.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/StoredSettings.h"
+
+namespace {
+
+// 2026-01-01 12:00:00 in 100-ns ticks since 0001-01-01: the virtual clock's start in headless runs.
+constexpr int64_t kVirtualClockStart = 639028656000000000LL;
+
+bool MakeDirs(const std::string& path, std::string& error) {
+    std::string partial;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t slash = path.find('/', i);
+        partial = path.substr(0, slash == std::string::npos ? path.size() : slash);
+        if (!partial.empty()) {
+            struct stat st{};
+            if (::stat(partial.c_str(), &st) != 0) {
+                if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                    error = "cannot create " + partial + ": " + std::strerror(errno);
+                    return false;
+                }
+            } else if (!S_ISDIR(st.st_mode)) {
+                error = partial + " is not a directory";
+                return false;
+            }
+        }
+        if (slash == std::string::npos) break;
+        i = slash + 1;
+    }
+    return true;
+}
+
+std::string DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("", "Vardello");
+    if (!pref) return ".";
+    std::string p = pref;
+    SDL_free(pref);
+    return p;
+}
+
+int FailStart(const std::string& message) {
+    std::cerr << "vardello: " << message << std::endl;
+    return 1;
+}
+
+}  // namespace
+
+int RunHost(const std::vector<std::string>& args) {
+    // 1. Command line.
+    CommandLine cl;
+    std::string error;
+    if (!cl.Parse(args, error)) {
+        std::cerr << "vardello: " << error << "\n\n" << CommandLine::Usage();
+        return 2;
+    }
+    if (cl.help) { std::cout << CommandLine::Usage(); return 0; }
+    if (cl.version) { std::cout << "vardello " << VARDELLO_VERSION << std::endl; return 0; }
+
+    // 2. Application state: data directory, content, service options.
+    Log::SetEcho(true);
+    Log::SetEchoLevel(cl.headless ? LogLevel::Warning : LogLevel::Info);
+    if (const char* lvl = std::getenv("VARDELLO_LOG"); lvl && std::string(lvl) == "debug") Log::SetEchoLevel(LogLevel::Debug);
+    Application::SetHeadless(cl.headless);
+    std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+    if (!MakeDirs(dataDir, error)) return FailStart("data directory: " + error);
+    Application::SetPersistentDataPath(dataDir);
+    if (!cl.contentDir.empty()) Resources::SetContentRoot(cl.contentDir);
+    if (!cl.remoteConfig.empty()) Application::SetOption("remote-config", cl.remoteConfig);
+    if (!cl.ads.empty()) Application::SetOption("ads", cl.ads);
+
+    AutomationRunner runner;
+    bool scripted = !cl.script.empty();
+    if (scripted) {
+        bool ok;
+        if (cl.script == "-") ok = runner.Load(std::cin, "stdin", error);
+        else {
+            std::ifstream in(cl.script);
+            if (!in) return FailStart("cannot read script " + cl.script);
+            ok = runner.Load(in, cl.script, error);
+        }
+        if (!ok) return FailStart(error);
+    }
+
+    // 3. Platform: the window or nothing.
+    std::unique_ptr<HostPlatform> platform =
+        cl.headless ? CreateHeadlessPlatform(static_cast<float>(cl.dt)) : CreateWindowPlatform();
+    if (!platform->Init(HostConfig{}, error)) return FailStart(error);
+
+    // 4. The first scene.
+    Engine& engine = Engine::Get();
+    engine.virtualClock = cl.headless;
+    engine.virtualClockStart = kVirtualClockStart;
+    const std::string& content = Resources::ContentRoot();
+    engine.SetScenePath(0, content + "/scenes/Menu.xml");
+    engine.SetScenePath(1, content + "/scenes/Driving.xml");
+    char* end = nullptr;
+    long sceneIndex = std::strtol(cl.scene.c_str(), &end, 10);
+    bool ok = (*end == '\0') ? engine.LoadSceneNow(static_cast<int>(sceneIndex), error)
+                             : engine.LoadSceneFileNow(cl.scene, error, -1);
+    if (!ok) {
+        platform->Shutdown();
+        return FailStart(error);
+    }
+    if (!Application::failure().empty()) {
+        platform->Shutdown();
+        return FailStart(Application::failure());
+    }
+
+    // 5. The loop: events, script, one frame, present.
+    long framesRun = 0;
+    int exitCode = 0;
+    while (!Application::quitRequested()) {
+        if (cl.frames >= 0 && framesRun >= cl.frames) break;
+        Input::BeginFrame();
+        platform->PollEvents();
+        if (scripted && !runner.BeforeFrame(std::cout)) {
+            exitCode = runner.exitCode();
+            break;
+        }
+        engine.RunFrame(platform->FrameSeconds());
+        platform->Present();
+        if (scripted) runner.AfterFrame();
+        ++framesRun;
+    }
+    if (!Application::failure().empty()) {
+        std::cerr << "vardello: " << Application::failure() << std::endl;
+        exitCode = 1;
+    } else if (Application::quitRequested() && exitCode == 0) {
+        exitCode = Application::exitCode();
+    }
+
+    // 6. Shut down: quit notifications, objects, platform.
+    for (GameObject* root : std::vector<GameObject*>(engine.roots()))
+        if (root->IsAlive())
+            for (const auto& c : root->components()) c->OnApplicationQuit();
+    engine.Reset();
+    platform->Shutdown();
+    return exitCode;
+}

@@ -1,0 +1,32 @@
+// What the host program needs from the machine: a window with input and a swap, or nothing at all.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct HostConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class HostPlatform {
+public:
+    virtual ~HostPlatform() = default;
+    /// Opens the window and the drawing and sound devices; false with `error` set on failure.
+    virtual bool Init(const HostConfig& config, std::string& error) = 0;
+    /// Feeds this frame's window, keyboard, pointer, touch and gamepad events into Input
+    /// (after Input::BeginFrame); a close request calls Application::Quit.
+    virtual void PollEvents() = 0;
+    /// Seconds the last frame took (a fixed step when headless).
+    virtual float FrameSeconds() = 0;
+    /// Shows the drawn frame.
+    virtual void Present() = 0;
+    virtual void Shutdown() = 0;
+};
+
+/// No window, no GPU, no sound device: input comes from the automation runner only.
+std::unique_ptr<HostPlatform> CreateHeadlessPlatform(float dt);
+/// The real window (SDL2, OpenGL 3.3 core).
+std::unique_ptr<HostPlatform> CreateWindowPlatform();
