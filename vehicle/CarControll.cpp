@@ -261,21 +261,27 @@ bool CarControll::LoadTuningRecord() {
     std::string error;
     std::optional<CarControlData> record = XMLSerializer::Deserialize<CarControlData>(text, &error);
     if (!record) {
-        Log::Error("Tuning record \"" + resource + "\" cannot be read (" + error +
-                   "): the car stays parked");
+        Log::Error("Tuning record \"" + resource + "\" (" + Resources::FindFile(resource) + ") cannot be read (" +
+                   error + "): the car stays parked");
         return false;
     }
-    std::string problem = record->Validate();
+    return ApplyTuningRecord(*record, resource);
+}
+
+bool CarControll::ApplyTuningRecord(const CarControlData& record, const std::string& source) {
+    loadAttempted_ = true;
+    hasRecord_ = false;
+    const std::string problem = record.Validate();
     if (!problem.empty()) {
-        Log::Error("Tuning record \"" + resource + "\" is unusable (" + problem +
-                   "): the car stays parked");
+        Log::Error("Tuning record \"" + source + "\" is unusable (" + problem + "): the car stays parked");
         return false;
     }
     if (!FrontLeftWheel || !FrontRightWheel || !BackLeftWheel || !BackRightWheel) {
-        Log::Error("Sweeper " + gameObject()->name() + " lacks one of its four wheels: the car stays parked");
+        Log::Error("Sweeper " + gameObject()->name() + " lacks one of its four wheels (tuning record \"" + source +
+                   "\"): the car stays parked");
         return false;
     }
-    carControlData = std::move(*record);
+    carControlData = record;
     carControlData.LoadCarControlData(*this);
     hasRecord_ = true;
     return true;

@@ -81,6 +81,8 @@ class CarControll : public Component {
     bool HasCarControlData() const { return hasRecord_; }
     /// Loads "raw/" + SweeperName and applies its wheels; false (one error logged) on failure.
     bool LoadTuningRecord();
+    /// Drives with `record` from now on; false (one error naming `source` logged) when it cannot.
+    bool ApplyTuningRecord(const CarControlData& record, const std::string& source);
 
     void Awake() override;
     void Start() override;
