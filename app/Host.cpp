@@ -152,9 +152,7 @@ int RunHost(const std::vector<std::string>& args) {
     }
 
     // 6. Shut down: quit notifications, objects, platform.
-    for (GameObject* root : std::vector<GameObject*>(engine.roots()))
-        if (root->IsAlive())
-            for (const auto& c : root->components()) c->OnApplicationQuit();
+    engine.NotifyApplicationQuit();
     engine.Reset();
     platform->Shutdown();
     return exitCode;

@@ -68,6 +68,12 @@ bool Navigate(Component* c, const std::string& path, Cursor& cur, std::string& e
             size_t end = path.find_first_of(".[", i + 1);
             std::string name = path.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             i = end == std::string::npos ? path.size() : end;
+            if (!first && cur.type && cur.type->kind == TypeKind::Pointer) {
+                void* target = cur.type->deref(cur.address);
+                if (!target) { error = cur.type->element->name + " is null before ." + name; return false; }
+                cur.address = target;
+                cur.type = cur.type->element;
+            }
             if (!first) {
                 if (!cur.type || cur.type->kind != TypeKind::Struct) {
                     // references lead on to the referenced component's members

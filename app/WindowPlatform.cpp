@@ -1,25 +1,37 @@
-// The windowed host: SDL2 window with an OpenGL 3.3 core context, keyboard and mouse into Input.
-#include "app/HostPlatform.h"
+// The windowed host: SDL2 window, OpenGL 3.3 core context through libepoxy, the renderer, the
+// sound device and every input device into Input.
+#include "app/WindowPlatform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
 
 namespace {
+
 KeyCode MapKey(SDL_Keycode k) {
     switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: break;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key too
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        default: break;
     }
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
@@ -27,87 +39,289 @@ KeyCode MapKey(SDL_Keycode k) {
     return KeyCode::None;
 }
 
-class WindowPlatform : public HostPlatform {
-public:
-    bool Init(const HostConfig& config, std::string& error) override {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("cannot start SDL: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window_ = SDL_CreateWindow("Vardello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                   config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            error = std::string("cannot open the window: ") + SDL_GetError();
-            return false;
-        }
-        gl_ = SDL_GL_CreateContext(window_);
-        if (!gl_) {
-            error = std::string("cannot create the OpenGL 3.3 context: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
-        Screen::SetSize(config.width, config.height);
-        last_ = SDL_GetPerformanceCounter();
-        return true;
-    }
-
-    void PollEvents() override {
-        SDL_Event e;
-        int h = Screen::height();
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: Application::Quit(0); break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                KeyCode k = MapKey(e.key.keysym.sym);
-                if (k != KeyCode::None && !e.key.repeat) Input::SetKey(k, e.type == SDL_KEYDOWN);
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    Input::SetPointer(e.type == SDL_MOUSEBUTTONDOWN, {float(e.button.x), float(h - e.button.y)});
-                break;
-            case SDL_MOUSEMOTION: Input::MovePointer({float(e.motion.x), float(h - e.motion.y)}); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::SetSize(e.window.data1, e.window.data2);
-                break;
-            default: break;
-            }
-        }
-        auto axis = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
-            float v = 0;
-            if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1;
-            if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1;
-            return v;
-        };
-        Input::SetAxisSource("Horizontal", Input::kKeyboardSource, axis(KeyCode::Left, KeyCode::A, KeyCode::Right, KeyCode::D));
-        Input::SetAxisSource("Vertical", Input::kKeyboardSource, axis(KeyCode::Down, KeyCode::S, KeyCode::Up, KeyCode::W));
-    }
-
-    float FrameSeconds() override {
-        uint64_t now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency());
-        last_ = now;
-        return dt > 0.25f ? 0.25f : dt;
-    }
-
-    void Present() override { SDL_GL_SwapWindow(window_); }
-
-    void Shutdown() override {
-        if (gl_) SDL_GL_DeleteContext(gl_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext gl_ = nullptr;
-    uint64_t last_ = 0;
+// Gamepad buttons and the keys they stand for.
+struct PadButton { SDL_GameControllerButton button; KeyCode pad; KeyCode key; };
+constexpr PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::JoystickA, KeyCode::Space},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::JoystickB, KeyCode::Escape},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyCode::JoystickBack, KeyCode::Escape},
+    {SDL_CONTROLLER_BUTTON_START, KeyCode::JoystickStart, KeyCode::P},
 };
+
+constexpr float kStickDeadZone = 0.2f;
+
+float StickValue(Sint16 raw) {
+    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) return 0.0f;
+    return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
+}
+
+float Strongest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+// Every enabled component of an active object hears the application pause and resume.
+void NotifyPause(bool paused) {
+    std::vector<Ref<Component>> receivers;
+    std::vector<GameObject*> stack(Engine::Get().roots().begin(), Engine::Get().roots().end());
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->activeInHierarchy()) continue;
+        for (const auto& c : go->components())
+            if (c->IsAlive() && c->enabled()) receivers.emplace_back(c.get());
+        for (int i = 0; i < go->transform()->childCount(); ++i) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    }
+    for (auto& r : receivers) if (Component* c = r.Get()) c->OnApplicationPause(paused);
+}
+
 }  // namespace
+
+bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
+    // 1. SDL: video and events always; controllers and sensors when the machine has them.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("Gamepads unavailable: ") + SDL_GetError());
+    SDL_InitSubSystem(SDL_INIT_SENSOR);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as touches, not as a mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    // 2. The window with an OpenGL 3.3 core context; multisampling is done by the renderer.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Vardello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        Shutdown();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        Shutdown();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Warning("No vertical sync on this display");
+    if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    UpdateScreenSize();
+
+    // 3. The drawing and sound modules.
+    if (!RenderModule::Get().InitWindow(window_, gl_, error)) {
+        error = "renderer: " + error;
+        Shutdown();
+        return false;
+    }
+    AudioModule::Get().Init(false);
+
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowPlatform::UpdateScreenSize() {
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    pixelW_ = std::max(1, pixelW_);
+    pixelH_ = std::max(1, pixelH_);
+    Screen::SetSize(pixelW_, pixelH_);
+}
+
+namespace {
+glm::vec2 PixelsFromWindow(float x, float y, SDL_Window* w, int pixelW, int pixelH) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w, &ww, &wh);
+    float sx = static_cast<float>(pixelW) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(pixelH) / static_cast<float>(std::max(1, wh));
+    return {x * sx, static_cast<float>(pixelH) - y * sy};  // origin bottom-left
+}
+}  // namespace
+
+glm::vec2 WindowPlatform::WindowToPixels(float x, float y) const {
+    return PixelsFromWindow(x, y, window_, pixelW_, pixelH_);
+}
+
+void WindowPlatform::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (controllers_.count(id)) { SDL_GameControllerClose(pad); return; }
+    controllers_[id] = pad;
+    if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL))
+        SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+    Log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+}
+
+void WindowPlatform::CloseController(int instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+}
+
+void WindowPlatform::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+}
+
+void WindowPlatform::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    NotifyPause(paused);
+}
+
+void WindowPlatform::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: Application::Quit(0); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (down && e.key.keysym.sym == SDLK_F12) RenderModule::Get().RequestScreenshot();
+            KeyCode k = MapKey(e.key.keysym.sym);
+            if (k != KeyCode::None) Input::SetKey(k, down);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Input::SetPointer(e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || pointerFinger_ >= 0) break;
+            Input::MovePointer(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            glm::vec2 p(e.tfinger.x * static_cast<float>(pixelW_), (1.0f - e.tfinger.y) * static_cast<float>(pixelH_));
+            auto id = static_cast<int64_t>(e.tfinger.fingerId);
+            Touch& t = touches_[id];
+            t.fingerId = static_cast<int>(id);
+            t.position = p;
+            t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                    : e.type == SDL_FINGERUP   ? TouchPhase::Ended
+                    : (t.phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved);
+            // The first finger down is also the pointer, so taps work like clicks.
+            if (e.type == SDL_FINGERDOWN && pointerFinger_ < 0) pointerFinger_ = id;
+            if (id == pointerFinger_) {
+                if (e.type == SDL_FINGERMOTION) Input::MovePointer(p);
+                else Input::SetPointer(e.type == SDL_FINGERDOWN, p);
+                if (e.type == SDL_FINGERUP) pointerFinger_ = -1;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            for (const PadButton& b : kPadButtons) {
+                if (e.cbutton.button != b.button) continue;
+                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                Input::SetKey(b.pad, down);
+                Input::SetKey(b.key, down);
+            }
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
+                // m/s^2 in x right, y up, z toward the player: the phone convention, in g.
+                constexpr float g = 9.80665f;
+                Input::SetAcceleration({e.csensor.data[0] / g, e.csensor.data[1] / g, e.csensor.data[2] / g});
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            AudioListener::SetPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            AudioListener::SetPause(false);
+            SetPaused(false);
+            break;
+        default: break;
+    }
+}
+
+void WindowPlatform::FeedGamepadAxes() {
+    float h = 0.0f, v = 0.0f;
+    for (auto& [id, pad] : controllers_) {
+        float sx = StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+        float sy = -StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));  // SDL's y points down
+        float dx = static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) -
+                   static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        float dy = static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) -
+                   static_cast<float>(SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        float gas = std::max(0.0f, static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / 32767.0f);
+        float brake = std::max(0.0f, static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / 32767.0f);
+        float triggers = (gas > 0.05f ? gas : 0.0f) - (brake > 0.05f ? brake : 0.0f);
+        h = Strongest(h, Strongest(sx, dx));
+        v = Strongest(v, Strongest(Strongest(sy, dy), triggers));
+    }
+    Input::SetAxisSource("Horizontal", Input::kGamepadSource, h);
+    Input::SetAxisSource("Vertical", Input::kGamepadSource, v);
+}
+
+void WindowPlatform::PollEvents() {
+    // Touches that ended last frame are gone; the rest stand still until they move.
+    for (auto it = touches_.begin(); it != touches_.end();) {
+        if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) it = touches_.erase(it);
+        else { it->second.phase = TouchPhase::Stationary; ++it; }
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        RenderModule::Get().ProcessEvent(e);
+        HandleEvent(e);
+    }
+    touchList_.clear();
+    for (auto& [id, t] : touches_) touchList_.push_back(t);
+    Input::SetTouches(touchList_);
+
+    auto axis = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+        float v = 0;
+        if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1;
+        if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1;
+        return v;
+    };
+    Input::SetAxisSource("Horizontal", Input::kKeyboardSource, axis(KeyCode::Left, KeyCode::A, KeyCode::Right, KeyCode::D));
+    Input::SetAxisSource("Vertical", Input::kKeyboardSource, axis(KeyCode::Down, KeyCode::S, KeyCode::Up, KeyCode::W));
+    FeedGamepadAxes();
+}
+
+float WindowPlatform::FrameSeconds() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return std::clamp(dt, 0.0001f, 0.25f);
+}
+
+void WindowPlatform::Present() { SDL_GL_SwapWindow(window_); }
+
+void WindowPlatform::Shutdown() {
+    AudioModule::Get().Shutdown();
+    RenderModule::Get().Shutdown();
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+    controllers_.clear();
+    if (gl_) { SDL_GL_DeleteContext(gl_); gl_ = nullptr; }
+    if (window_) { SDL_DestroyWindow(window_); window_ = nullptr; }
+    if (sdlStarted_) { SDL_Quit(); sdlStarted_ = false; }
+}
 
 std::unique_ptr<HostPlatform> CreateWindowPlatform() { return std::make_unique<WindowPlatform>(); }

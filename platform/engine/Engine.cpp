@@ -462,6 +462,27 @@ EngineStats Engine::Stats() const {
     return s;
 }
 
+// ---- application notifications ----
+
+template <class F> void Engine::ForEachComponent(const F& f) {
+    std::vector<Ref<Component>> all;
+    for (const auto& g : owned_)
+        if (g->activeInHierarchy())
+            for (const auto& c : g->components()) all.emplace_back(c.get());
+    for (auto& r : all)
+        if (Component* c = r.Get()) f(c);
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    ForEachComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Engine::NotifyApplicationQuit() {
+    ForEachComponent([](Component* c) { c->OnApplicationQuit(); });
+}
+
 // ---- scenes ----
 
 void Engine::SetScenePath(int index, const std::string& path) {
@@ -552,4 +573,5 @@ void Engine::Reset() {
     loadedSceneIndex_ = -1;
     lastSceneError_.clear();
     suspended_ = 0;
+    applicationPaused_ = false;
 }

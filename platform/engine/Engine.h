@@ -49,6 +49,12 @@ public:
     /// LateUpdate, draw, GUI pass, end-of-frame destruction and scene load.
     void RunFrame(float unscaledDt);
 
+    /// Tells every component of every active object that the application paused (true) or resumed.
+    void NotifyApplicationPause(bool paused);
+    /// Tells every component that the application is quitting.
+    void NotifyApplicationQuit();
+    bool applicationPaused() const { return applicationPaused_; }
+
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
 
@@ -167,6 +173,8 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<Invocation> invokeScratch_;
     int suspended_ = 0;
+    bool applicationPaused_ = false;
+    template <class F> void ForEachComponent(const F& f);
 };
 
 class SceneManager {

@@ -385,6 +385,20 @@ TypeInfo* NewArrayType(const TypeInfo* element) {
     return t;
 }
 
+TypeInfo* NewPointerType(const TypeInfo* element) {
+    auto* t = new TypeInfo();
+    t->kind = TypeKind::Pointer;
+    t->name = element->name + "*";
+    t->element = element;
+    TypeInfo* self = t;
+    t->toText = [self](const void* v) {
+        void* target = self->deref(const_cast<void*>(v));
+        return target ? self->element->toText(target) : std::string("null");
+    };
+    t->fromText = [](void*, std::string_view, const ParseContext&) { return false; };
+    return t;
+}
+
 TypeInfo* NewStructType(ClassInfo* cls) {
     auto* t = new TypeInfo();
     t->kind = TypeKind::Struct;

@@ -24,7 +24,7 @@ template <class T> class Ref;
 /// What a value of a described type is.
 enum class TypeKind : uint8_t {
     Bool, Int32, Int64, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Color, Duration,
-    Struct, Array, ObjectRef, ComponentRef, Opaque
+    Struct, Array, ObjectRef, ComponentRef, Pointer, Opaque
 };
 
 /// One name of an enumeration and its value.
@@ -133,6 +133,8 @@ struct TypeInfo {
     std::function<size_t(const void* array)> size;
     std::function<void*(void* array, size_t index)> at;
     std::function<void(void* array, size_t size)> resize;
+    // Pointers (std::unique_ptr / std::shared_ptr to a record): the record, or null.
+    std::function<void*(void* pointer)> deref;
 };
 
 /// A component or record class with its binding table.
@@ -177,6 +179,11 @@ template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
 template <class T> struct IsRef : std::false_type {};
 template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
+
+TypeInfo* NewPointerType(const TypeInfo* element);
+template <class T> struct IsPtr : std::false_type {};
+template <class E> struct IsPtr<std::unique_ptr<E>> : std::true_type { using Element = E; };
+template <class E> struct IsPtr<std::shared_ptr<E>> : std::true_type { using Element = E; };
 
 template <class T> concept HasBind = requires(ClassBinder<T>& b) { T::Bind(b); };
 
@@ -300,17 +307,17 @@ private:
 
 namespace reflection_detail {
 template <class T> ClassInfo* ClassInfoOf() {
-    static ClassInfo* info = [] {
-        auto* ci = new ClassInfo();
-        ci->name = T::ClassName();
-        ci->isInstance = [](const Component* c) {
-            if constexpr (std::is_base_of_v<Component, T>) return dynamic_cast<const T*>(c) != nullptr;
-            else { (void)c; return false; }
-        };
-        ClassBinder<T> binder(ci);
-        T::Bind(binder);
-        return ci;
-    }();
+    // Published before binding, so a class may hold references to its own kind.
+    static ClassInfo* info = nullptr;
+    if (info) return info;
+    info = new ClassInfo();
+    info->name = T::ClassName();
+    info->isInstance = [](const Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return dynamic_cast<const T*>(c) != nullptr;
+        else { (void)c; return false; }
+    };
+    ClassBinder<T> binder(info);
+    T::Bind(binder);
     return info;
 }
 }  // namespace reflection_detail
@@ -343,6 +350,14 @@ template <class T> const TypeInfo* TypeOf() {
             t->at = [](void* a, size_t i) -> void* { return &(*static_cast<T*>(a))[i]; };
             t->resize = [](void* a, size_t n) { static_cast<T*>(a)->resize(n); };
             t->copy = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+            return t;
+        }();
+        return type;
+    } else if constexpr (IsPtr<T>::value) {
+        using E = typename IsPtr<T>::Element;
+        static const TypeInfo* type = [] {
+            TypeInfo* t = NewPointerType(TypeOf<E>());
+            t->deref = [](void* p) -> void* { return static_cast<T*>(p)->get(); };
             return t;
         }();
         return type;

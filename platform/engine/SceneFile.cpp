@@ -338,10 +338,11 @@ GameObject* Prefab::Instantiate(Transform* parent, std::string& error, std::vect
     if (ok) ok = b.ApplyFields();
     if (!ok) {
         error = b.error;
-        // Nothing half-built stays behind.
-        for (GameObject* g : made) g->SetActive(false);
+        // Nothing half-built stays behind (no hook has run on it yet).
         engine.ResumeActivation({});
-        for (GameObject* g : made) DestroyImmediate(g);
+        std::vector<Ref<GameObject>> all(b.created.begin(), b.created.end());
+        for (auto& r : all)
+            if (GameObject* g = r.Get()) DestroyImmediate(g);
         return nullptr;
     }
     engine.ResumeActivation(made);

@@ -52,6 +52,7 @@ public:
     void RequestScreenshot(const std::string& file = "");
 
     const RenderStats& stats() const { return stats_; }
+    bool guiFrameOpen() const { return guiFrameOpen_; }
 
     // EngineModule
     void OnDraw() override;
@@ -73,6 +74,7 @@ private:
     bool guiBackends_ = false;
     bool guiFrameOpen_ = false;
     bool hasDrawData_ = false;
+    bool registered_ = false;
     int quality_ = -1;
     int width_ = 1280, height_ = 720;
     std::string pendingShot_;

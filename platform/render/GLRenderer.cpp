@@ -1,0 +1,502 @@
+#include "platform/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Shaders.h"
+
+namespace {
+
+bool Compile(GLenum stage, const ShaderSource& src, unsigned& out, std::string& error) {
+    std::string text = Shaders::WithPrelude(src, false);
+    const char* p = text.c_str();
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader ") + src.name + ": " + log;
+        glDeleteShader(s);
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+// Planes of the view frustum (inward normals) from a view-projection matrix.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0]; planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1]; planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2]; planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& c, float r) const {
+        for (const glm::vec4& p : planes) if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+int GLRenderer::Program::U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    int loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+}
+
+GLRenderer::~GLRenderer() {
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [name, t] : textures_) if (t != white_) glDeleteTextures(1, &t);
+    if (white_) glDeleteTextures(1, &white_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    ReleaseTargets();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    for (Program* p : {&lit_, &shadow_, &particle_}) if (p->id) glDeleteProgram(p->id);
+}
+
+bool GLRenderer::BuildProgram(Program& p, const ShaderSource& vs, const ShaderSource& fs, std::string& error) {
+    unsigned v = 0, f = 0;
+    if (!Compile(GL_VERTEX_SHADER, vs, v, error)) return false;
+    if (!Compile(GL_FRAGMENT_SHADER, fs, f, error)) { glDeleteShader(v); return false; }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("program ") + vs.name + " + " + fs.name + ": " + log;
+        return false;
+    }
+    return true;
+}
+
+bool GLRenderer::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (!BuildProgram(lit_, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
+    if (!BuildProgram(shadow_, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
+    if (!BuildProgram(particle_, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
+    glUseProgram(lit_.id);
+    glUniform1i(lit_.U("uTexture"), 0);
+    glUniform1i(lit_.U("uShadowMap"), 1);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    EnsureShadowMap();
+    return true;
+}
+
+void GLRenderer::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+void GLRenderer::SetQuality(int shadowMapSize, int msaaSamples) {
+    shadowSize_ = std::max(0, shadowMapSize);
+    msaa_ = std::clamp(msaaSamples, 0, std::max(0, maxSamples_));
+    if (msaa_ == 1) msaa_ = 0;
+}
+
+const GLRenderer::GpuMesh& GLRenderer::MeshFor(MeshKind kind, int segments) {
+    int seg = (kind == MeshKind::Box || kind == MeshKind::Plane) ? 0 : std::clamp(segments, 3, 64);
+    auto key = std::make_pair(static_cast<int>(kind), seg);
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    MeshData data = BuildProceduralMesh(kind, seg);
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(data.indices.size());
+    return meshes_.emplace(key, m).first->second;
+}
+
+unsigned GLRenderer::TextureFor(const std::string& name) {
+    if (name.empty()) return white_;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    unsigned tex = white_;
+    std::string file = name;
+    if (file.find('.') == std::string::npos) file += ".png";
+    if (file.find("..") != std::string::npos || file.front() == '/') {
+        Log::Error("Texture \"" + name + "\": not a file name under textures/");
+    } else {
+        std::string path = Resources::ContentRoot() + "/textures/" + file;
+        int w = 0, h = 0, n = 0;
+        stbi_set_flip_vertically_on_load(1);
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!pixels) {
+            Log::Error("Texture \"" + name + "\": cannot load " + path + " (" + stbi_failure_reason() + ")");
+        } else {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            stbi_image_free(pixels);
+        }
+    }
+    textures_.emplace(name, tex);  // a failed name is remembered, so it is reported once
+    return tex;
+}
+
+void GLRenderer::ReleaseTargets() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    targetW_ = targetH_ = targetSamples_ = 0;
+}
+
+void GLRenderer::EnsureTargets() {
+    if (msaa_ == 0) { if (msaaFbo_) ReleaseTargets(); return; }
+    if (msaaFbo_ && targetW_ == width_ && targetH_ == height_ && targetSamples_ == msaa_) return;
+    ReleaseTargets();
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("Renderer: multisampled target incomplete; drawing without multisampling");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseTargets();
+        msaa_ = 0;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetW_ = width_;
+    targetH_ = height_;
+    targetSamples_ = msaa_;
+}
+
+void GLRenderer::EnsureShadowMap() {
+    int size = shadowSize_ > 0 ? shadowSize_ : 1;
+    if (shadowAllocated_ == size) return;
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowAllocated_ = size;
+}
+
+void GLRenderer::ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadow_.id);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);
+    int mvp = shadow_.U("uLightMVP");
+    for (const DrawItem& d : casters_) {
+        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->segments);
+        glm::mat4 lmvp = lightViewProj * d.model;
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(lmvp));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLRenderer::Draw(const FrameView& view, RenderStats& stats) {
+    EnsureTargets();
+    EnsureShadowMap();
+    unsigned target = msaaFbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (view.cameras->empty()) {
+        glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    bool first = true;
+    for (Camera* cam : *view.cameras) {
+        DrawCamera(*cam, view, first, stats);
+        first = false;
+    }
+    if (target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    stats.shadows = shadowSize_ > 0 && view.light && view.light->shadows;
+    stats.msaaSamples = msaa_;
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool firstCamera, RenderStats& stats) {
+    unsigned target = msaaFbo_;
+    float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    glm::mat4 viewM = cam.ViewMatrix();
+    glm::mat4 proj = cam.ProjectionMatrix(aspect);
+    glm::mat4 viewProj = proj * viewM;
+    glm::vec3 camPos = cam.transform()->position();
+    glm::vec3 camFwd = cam.transform()->forward();
+    Frustum frustum(viewProj);
+
+    const Light* light = view.light;
+    glm::vec3 lightDir = light ? glm::normalize(light->transform()->forward()) : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
+    glm::vec3 lightColor = light ? Rgb(light->color) * light->intensity : glm::vec3(0.9f);
+    glm::vec3 ambient = light ? Rgb(light->ambientColor) : glm::vec3(0.35f);
+    glm::vec2 fogRange = (light && light->fog) ? glm::vec2(light->fogStart, light->fogEnd) : glm::vec2(0.0f);
+    glm::vec3 fogColor = light ? Rgb(light->fogColor) : glm::vec3(0.0f);
+    bool shadows = shadowSize_ > 0 && light && light->shadows;
+
+    // Sort out what this camera sees.
+    opaque_.clear();
+    transparent_.clear();
+    casters_.clear();
+    float shadowRange = light ? std::max(5.0f, light->shadowDistance) : 80.0f;
+    glm::vec3 focus = camPos + camFwd * (shadowRange * 0.4f);
+    for (MeshRenderer* r : *view.renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        const Material& mat = r->material;
+        bool transparent = mat.IsTransparent();
+        if (transparent && mat.color.a <= 0.002f) continue;  // faded out completely
+        glm::mat4 model = r->ShapeMatrix();
+        glm::vec3 centre(model[3]);
+        float radius = r->BoundingRadius();
+        if (shadows && !transparent && mat.castShadows && glm::length(centre - focus) < shadowRange + radius)
+            casters_.push_back({r, model, 0.0f});
+        if (!frustum.Sees(centre, radius)) continue;
+        float dist = glm::dot(centre - camPos, camFwd);
+        (transparent ? transparent_ : opaque_).push_back({r, model, dist});
+    }
+
+    glm::mat4 lightViewProj(1.0f);
+    if (shadows) {
+        glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        float half = shadowRange * 0.6f;
+        glm::mat4 lv = glm::lookAtLH(focus - lightDir * (shadowRange * 2.0f), focus, up);
+        glm::mat4 lp = glm::orthoLH_NO(-half, half, -half, half, 0.1f, shadowRange * 4.0f);
+        lightViewProj = lp * lv;
+        ShadowPass(lightViewProj, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width_, height_);
+    }
+    // Map light clip space to 0..1 happens in the shader; pass the matrix as is.
+
+    if (firstCamera || cam.clearColor) {
+        const Color& bg = cam.backgroundColor;
+        glm::vec3 clear = Rgb(bg);
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    glUseProgram(lit_.id);
+    glUniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit_.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(lit_.U("uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(lit_.U("uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(lit_.U("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(lit_.U("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(lit_.U("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform2fv(lit_.U("uFogRange"), 1, glm::value_ptr(fogRange));
+    glUniform1f(lit_.U("uShadowOn"), shadows ? 1.0f : 0.0f);
+    float texel = 1.0f / static_cast<float>(std::max(1, shadowSize_));
+    glUniform2f(lit_.U("uShadowTexel"), texel, texel);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    int uModel = lit_.U("uModel"), uNormal = lit_.U("uNormalMatrix"), uColor = lit_.U("uColor");
+    int uLit = lit_.U("uLit"), uGloss = lit_.U("uGloss");
+    auto drawItem = [&](const DrawItem& d) {
+        const Material& mat = d.renderer->material;
+        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->segments);
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        Color c = mat.HasColor() ? mat.color : Color{1, 1, 1, 1};
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform1f(uLit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
+        glUniform1f(uGloss, std::clamp(mat.glossiness, 0.0f, 1.0f));
+        glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture));
+        // A plane is seen from both sides; it has no back to hide.
+        if (d.renderer->mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        if (d.renderer->mesh == MeshKind::Plane) glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+        ++stats.meshes;
+    };
+
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    for (const DrawItem& d : opaque_) drawItem(d);
+
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& d : transparent_) drawItem(d);
+    stats.transparent += static_cast<int>(transparent_.size());
+
+    DrawParticles(view, viewProj, cam, fogRange, fogColor, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GLRenderer::DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
+                               const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats) {
+    particleData_.clear();
+    static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (ParticleSystem* ps : *view.particles) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            Color c = ps->ColorOf(p);
+            float size = ps->SizeOf(p);
+            for (const auto& k : corners) {
+                particleData_.insert(particleData_.end(),
+                                     {p.position.x, p.position.y, p.position.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
+            }
+        }
+    }
+    if (particleData_.empty()) return;
+    glUseProgram(particle_.id);
+    glUniformMatrix4fv(particle_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glm::vec3 right = cam.transform()->right(), up = cam.transform()->up(), pos = cam.transform()->position();
+    glUniform3fv(particle_.U("uCameraRight"), 1, glm::value_ptr(right));
+    glUniform3fv(particle_.U("uCameraUp"), 1, glm::value_ptr(up));
+    glUniform3fv(particle_.U("uCameraPos"), 1, glm::value_ptr(pos));
+    glUniform3fv(particle_.U("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform2fv(particle_.U("uFogRange"), 1, glm::value_ptr(fogRange));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleData_.size() / 10));
+    stats.particles += static_cast<int>(particleData_.size() / 60);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+}
+
+bool GLRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = width_;
+    height = height_;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom-up; images run top-down.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return glGetError() == GL_NO_ERROR;
+}

@@ -1,0 +1,71 @@
+// OpenGL 3.3 core drawing of the scene: shadow map, opaque pass, transparent pass (back to
+// front), particles, optional multisampled target resolved into the window.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
+
+class GLRenderer : public RenderBackend {
+public:
+    GLRenderer() = default;
+    ~GLRenderer() override;
+    /// Compiles the shaders and creates the shared objects; needs a current GL 3.3 context.
+    bool Init(std::string& error);
+
+    void Resize(int width, int height) override;
+    void SetQuality(int shadowMapSize, int msaaSamples) override;
+    void Draw(const FrameView& view, RenderStats& stats) override;
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    int maxSamples() const override { return maxSamples_; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        std::map<std::string, int, std::less<>> uniforms;
+        int U(const char* name);
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct DrawItem {
+        MeshRenderer* renderer;
+        glm::mat4 model;
+        float distance;  // from the camera, for sorting
+    };
+
+    bool BuildProgram(Program& p, const struct ShaderSource& vs, const struct ShaderSource& fs, std::string& error);
+    const GpuMesh& MeshFor(MeshKind kind, int segments);
+    unsigned TextureFor(const std::string& name);
+    void EnsureTargets();
+    void ReleaseTargets();
+    void EnsureShadowMap();
+    void DrawCamera(const Camera& cam, const FrameView& view, bool firstCamera, RenderStats& stats);
+    void ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats);
+    void DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
+                       const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats);
+
+    Program lit_, shadow_, particle_;
+    std::map<std::pair<int, int>, GpuMesh> meshes_;
+    std::map<std::string, unsigned, std::less<>> textures_;
+    unsigned white_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleData_;
+
+    int width_ = 1, height_ = 1;
+    int msaa_ = 0, maxSamples_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
+
+    int shadowSize_ = 0, shadowAllocated_ = -1;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+
+    std::vector<DrawItem> opaque_, transparent_, casters_;
+};

@@ -1,0 +1,36 @@
+// The drawing back end behind RenderModule: OpenGL 3.3 in a window, or nothing when headless.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+struct RenderStats;
+
+/// Everything one frame draws, collected by the module.
+struct FrameView {
+    const std::vector<Camera*>* cameras = nullptr;       // in drawing order
+    const std::vector<MeshRenderer*>* renderers = nullptr;
+    const std::vector<ParticleSystem*>* particles = nullptr;
+    const Light* light = nullptr;                         // may be null: ambient and a default sun
+    int width = 1, height = 1;                            // drawable pixels
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Resize(int width, int height) { (void)width; (void)height; }
+    /// Shadow map size (0 = no shadows) and multisample count (0 or 1 = none).
+    virtual void SetQuality(int shadowMapSize, int msaaSamples) { (void)shadowMapSize; (void)msaaSamples; }
+    /// Draws the frame into the window's back buffer.
+    virtual void Draw(const FrameView& view, RenderStats& stats) { (void)view; (void)stats; }
+    /// Reads the back buffer as RGBA rows, top row first; false when there is nothing to read.
+    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+        (void)width; (void)height; (void)rgba;
+        return false;
+    }
+    virtual int maxSamples() const { return 0; }
+};

@@ -1,0 +1,243 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/GuiFonts.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace {
+
+struct QualityLevel { int shadowMap; int msaa; };
+// Level 1 is the cheap look (no shadows, no multisampling), level 4 the rich one (both).
+constexpr QualityLevel kLevels[6] = {{0, 0}, {0, 0}, {0, 2}, {1024, 2}, {2048, 4}, {4096, 8}};
+
+std::vector<MeshRenderer*> gRenderers;
+std::vector<ParticleSystem*> gParticles;
+
+}  // namespace
+
+RenderModule& RenderModule::Get() {
+    static RenderModule module;
+    return module;
+}
+
+RenderModule::RenderModule() = default;
+RenderModule::~RenderModule() = default;
+
+void RenderModule::CreateGuiContext(bool withBackends) {
+    if (!ImGui::GetCurrentContext()) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini beside the game
+        io.LogFilename = nullptr;
+        ImGui::StyleColorsDark();
+        GuiFonts::Load();
+    }
+    if (withBackends && !guiBackends_ && window_) {
+        ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext());
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+        guiBackends_ = true;
+    }
+}
+
+void RenderModule::InitHeadless(int width, int height) {
+    if (initialized_) return;
+    headless_ = true;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    backend_ = std::make_unique<RenderBackend>();
+    CreateGuiContext(false);
+    initialized_ = true;
+    if (!registered_) { Engine::Get().AddModule(this); registered_ = true; }
+}
+
+bool RenderModule::InitWindow(SDL_Window* window, void* glContext, std::string& error) {
+    if (initialized_ && !headless_) return true;
+    if (initialized_) Shutdown();
+    (void)glContext;
+    window_ = window;
+    auto gl = std::make_unique<GLRenderer>();
+    if (!gl->Init(error)) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    backend_ = std::move(gl);
+    headless_ = false;
+    Resize(w, h);
+    CreateGuiContext(true);
+    QualitySettings::SetOnChanged([this](int level) { ApplyQuality(level); });
+    ApplyQuality(QualitySettings::GetQualityLevel());
+    initialized_ = true;
+    if (!registered_) { Engine::Get().AddModule(this); registered_ = true; }
+    Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    Engine::Get().screenshot = [this](const std::string& file, std::string& err) { return Screenshot(file, err); };
+    return true;
+}
+
+void RenderModule::Shutdown() {
+    if (guiBackends_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        guiBackends_ = false;
+    }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    backend_.reset();
+    if (registered_) { Engine::Get().RemoveModule(this); registered_ = false; }
+    if (!headless_) {
+        QualitySettings::SetOnChanged(nullptr);
+        Engine::Get().screenshot = nullptr;
+    }
+    window_ = nullptr;
+    initialized_ = false;
+    headless_ = true;
+    guiFrameOpen_ = false;
+    hasDrawData_ = false;
+    quality_ = -1;
+}
+
+void RenderModule::ProcessEvent(const SDL_Event& event) {
+    if (guiBackends_) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void RenderModule::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    if (backend_) backend_->Resize(width_, height_);
+}
+
+void RenderModule::ApplyQuality(int level) {
+    level = std::clamp(level, 0, 5);
+    quality_ = level;
+    if (backend_) backend_->SetQuality(kLevels[level].shadowMap, kLevels[level].msaa);
+}
+
+bool RenderModule::shadowsEnabled() const { return quality_ >= 0 && kLevels[quality_].shadowMap > 0; }
+
+int RenderModule::msaaSamples() const {
+    if (quality_ < 0 || !backend_) return 0;
+    return std::min(kLevels[quality_].msaa, backend_->maxSamples());
+}
+
+void RenderModule::DrawFrame() {
+    stats_ = RenderStats{};
+    if (!backend_ || headless_) return;
+    RenderRegistry::Renderers().Collect(gRenderers);
+    RenderRegistry::Particles().Collect(gParticles);
+    FrameView view;
+    view.cameras = &Camera::allCameras();
+    view.renderers = &gRenderers;
+    view.particles = &gParticles;
+    view.light = Light::main();
+    view.width = width_;
+    view.height = height_;
+    backend_->Draw(view, stats_);
+}
+
+void RenderModule::OnDraw() {
+    if (headless_) return;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w != width_ || h != height_) Resize(w, h);
+    }
+    DrawFrame();
+}
+
+void RenderModule::OnGUIBegin() {
+    if (!initialized_ || guiFrameOpen_) return;
+    CreateGuiContext(!headless_);
+    ImGuiIO& io = ImGui::GetIO();
+    if (guiBackends_) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+    } else {
+        int w = Screen::width() > 0 ? Screen::width() : width_;
+        int h = Screen::height() > 0 ? Screen::height() : height_;
+        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        if (!io.Fonts->IsBuilt()) {
+            unsigned char* pixels = nullptr;
+            int tw = 0, th = 0;
+            io.Fonts->GetTexDataAsAlpha8(&pixels, &tw, &th);
+        }
+    }
+    float dt = Time::unscaledDeltaTime();
+    io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+    ImGui::NewFrame();
+    guiFrameOpen_ = true;
+}
+
+void RenderModule::OnGUIEnd() {
+    if (!guiFrameOpen_) return;
+    ImGui::Render();
+    guiFrameOpen_ = false;
+    hasDrawData_ = true;
+    if (guiBackends_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (shotRequested_) {
+        shotRequested_ = false;
+        std::string file = pendingShot_, error;
+        if (file.empty()) {
+            char stamp[32];
+            std::time_t now = std::time(nullptr);
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+            file = Application::persistentDataPath() + "/screenshot-" + stamp + ".png";
+        }
+        if (ReadFrame(file, error)) Log::Info("Screenshot written: " + file);
+        else Log::Error("Screenshot failed: " + error);
+    }
+}
+
+void RenderModule::OnReset() {
+    RenderRegistry::ClearAll();
+    hasDrawData_ = false;
+}
+
+void RenderModule::RequestScreenshot(const std::string& file) {
+    pendingShot_ = file;
+    shotRequested_ = true;
+}
+
+bool RenderModule::ReadFrame(const std::string& file, std::string& error) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!backend_ || !backend_->ReadPixels(w, h, rgba)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool RenderModule::Screenshot(const std::string& file, std::string& error) {
+    if (!initialized_ || headless_) {
+        error = "screenshots need the window (this run is headless)";
+        return false;
+    }
+    if (file.empty()) {
+        error = "no file name given";
+        return false;
+    }
+    // Draw the frame again into the back buffer, UI included, and read it before anything swaps.
+    DrawFrame();
+    if (hasDrawData_ && guiBackends_ && ImGui::GetDrawData()) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return ReadFrame(file, error);
+}

@@ -1,0 +1,165 @@
+#include "platform/render/Shaders.h"
+
+namespace Shaders {
+
+const ShaderSource kLitVertex{"lit.vert", false, R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vLightPos;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUV = aUV;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)"};
+
+const ShaderSource kLitFragment{"lit.frag", true, R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vLightPos;
+
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uLit;            // 1 lit, 0 unlit
+uniform float uGloss;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;        // direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform vec2 uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;        // start, end (metres); end <= start: no fog
+
+layout(location = 0) out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    float bias = max(0.0015 * (1.0 - dot(n, -uLightDir)), 0.0004);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; y += 2) {
+        for (int x = -1; x <= 1; x += 2) {
+            vec2 offset = vec2(float(x), float(y)) * 0.75 * uShadowTexel;
+            sum += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+        }
+    }
+    return sum * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * texture(uTexture, vUV);
+    vec3 n = normalize(vNormal);
+    vec3 color = base.rgb;
+    if (uLit > 0.5) {
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        vec3 toEye = normalize(uCameraPos - vWorld);
+        vec3 halfway = normalize(toEye - uLightDir);
+        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGloss)) * uGloss;
+        float lightAmount = Shadow(n);
+        color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount) + uLightColor * spec * lightAmount;
+    }
+    if (uFogRange.y > uFogRange.x) {
+        float d = length(uCameraPos - vWorld);
+        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)"};
+
+const ShaderSource kShadowVertex{"shadow.vert", false, R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMVP;
+void main() {
+    gl_Position = uLightMVP * vec4(aPosition, 1.0);
+}
+)"};
+
+const ShaderSource kShadowFragment{"shadow.frag", true, R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)"};
+
+const ShaderSource kParticleVertex{"particle.vert", false, R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;     // -1..1
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
+
+out vec2 vCorner;
+out vec4 vColor;
+out float vDistance;
+
+void main() {
+    vec3 world = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * aSize);
+    vCorner = aCorner;
+    vColor = aColor;
+    vDistance = length(uCameraPos - aCentre);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)"};
+
+const ShaderSource kParticleFragment{"particle.frag", true, R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vDistance;
+
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    float r = length(vCorner);
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (alpha <= 0.002) discard;
+    vec3 color = vColor.rgb;
+    if (uFogRange.y > uFogRange.x) {
+        float f = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, alpha);
+}
+)"};
+
+const std::vector<const ShaderSource*>& All() {
+    static const std::vector<const ShaderSource*> all = {&kLitVertex,   &kLitFragment,    &kShadowVertex,
+                                                         &kShadowFragment, &kParticleVertex, &kParticleFragment};
+    return all;
+}
+
+std::string WithPrelude(const ShaderSource& s, bool es) {
+    std::string out = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                         : "#version 330 core\n";
+    if (es && s.fragment) out += "precision highp sampler2DShadow;\n";
+    out += "#line 1\n";
+    out += s.body;
+    return out;
+}
+
+}  // namespace Shaders

@@ -1,0 +1,133 @@
+// Hook order across creation, the first frame, deactivation, destruction and scene loads.
+#include <algorithm>
+
+#include "engine/Probe.h"
+#include "support/EngineFixture.h"
+
+namespace {
+class Lifecycle : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ProbeEvents().clear();
+        KeeperProbe::Instance = nullptr;
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> e;
+        e.swap(ProbeEvents());
+        return e;
+    }
+};
+using Events = std::vector<std::string>;
+}  // namespace
+
+TEST_F(Lifecycle, CreationFirstFrameAndDestroyInOrder) {
+    GameObject* go = Make("A");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(Take(), (Events{"A:Awake", "A:OnEnable"}));
+    Step(1, 0.02f);  // exactly one physics step
+    EXPECT_EQ(Take(), (Events{"A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnGUI"}));
+    Destroy(go);
+    EXPECT_TRUE(go->IsAlive()) << "Destroy waits for the end of the frame";
+    Step(1, 0.001f);
+    EXPECT_EQ(Take(), (Events{"A:Update", "A:LateUpdate", "A:OnGUI", "A:OnDisable", "A:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWaitForActivation) {
+    GameObject* parent = Make("P");
+    parent->SetActive(false);
+    GameObject* child = Make("C", parent);
+    child->AddComponent<Probe>();
+    Step(2);
+    EXPECT_TRUE(Take().empty()) << "no hooks under an inactive parent";
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Events{"C:Awake", "C:OnEnable"}));
+    Step(1, 0.001f);
+    EXPECT_EQ(Take(), (Events{"C:Start", "C:Update", "C:LateUpdate", "C:OnGUI"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Events{"C:OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButDoesNotStart) {
+    GameObject* go = Build(R"(<Prefab><GameObject name="D"><Probe enabled="false"/></GameObject></Prefab>)");
+    ASSERT_TRUE(go);
+    Step(1, 0.001f);
+    EXPECT_EQ(Take(), (Events{"D:Awake"}));
+    go->GetComponent<Probe>()->SetEnabled(true);
+    Step(1, 0.001f);
+    EXPECT_EQ(Take(), (Events{"D:OnEnable", "D:Start", "D:Update", "D:LateUpdate", "D:OnGUI"}));
+}
+
+TEST_F(Lifecycle, DestroyImmediateIsGoneAtOnceAndHandlesReadNull) {
+    GameObject* go = Make("X");
+    Probe* p = go->AddComponent<Probe>();
+    Ref<GameObject> ref(go);
+    Ref<Probe> pref(p);
+    Take();
+    DestroyImmediate(go);
+    EXPECT_EQ(Take(), (Events{"X:OnDisable", "X:OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_EQ(GameObject::Find("X"), nullptr);
+    Step(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndDropsTheSecondCopy) {
+    const char* scene = R"(<Scene name="S">
+        <GameObject name="Keeper"><KeeperProbe/></GameObject>
+        <GameObject name="Local"><Probe/></GameObject>
+      </Scene>)";
+    ASSERT_EQ(LoadScene(scene, 0), "");
+    ASSERT_EQ(LoadScene(scene, 1), "");  // the same objects again, as scene 1
+    EXPECT_EQ(engine().loadedSceneIndex(), 1);
+    Step(1, 0.001f);
+    // The first Keeper survived both loads; the copies of the second load removed themselves.
+    std::vector<GameObject*> keepers;
+    for (GameObject* r : engine().roots())
+        if (r->name() == "Keeper") keepers.push_back(r);
+    ASSERT_EQ(keepers.size(), 1u);
+    EXPECT_EQ(keepers[0]->GetComponent<KeeperProbe>(), KeeperProbe::Instance);
+    Events e = Take();
+    auto count = [&](const std::string& s) { return std::count(e.begin(), e.end(), s); };
+    EXPECT_EQ(count("Keeper:KeeperAwake"), 1);
+    EXPECT_EQ(count("Keeper:KeeperDuplicate"), 1);
+    EXPECT_EQ(count("Local:OnDestroy"), 1) << "the first scene's Local went with its scene";
+    EXPECT_EQ(count("Local:Awake"), 2);
+
+    engine().LoadScene(0);
+    EXPECT_EQ(engine().loadedSceneIndex(), 1) << "a load waits for the end of the frame";
+    Step(1);
+    EXPECT_EQ(engine().loadedSceneIndex(), 0);
+}
+
+TEST_F(Lifecycle, FindByTagInSceneOrderSkipsInactive) {
+    ASSERT_EQ(LoadScene(R"(<Scene name="T">
+        <GameObject name="First" tag="Point"><GameObject name="Inner" tag="Point"/></GameObject>
+        <GameObject name="Hidden" tag="Point" active="false"/>
+        <GameObject name="Last" tag="Point"/>
+      </Scene>)"), "");
+    std::vector<std::string> names;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Point")) names.push_back(g->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Inner", "Last"}));
+    EXPECT_EQ(GameObject::FindWithTag("Point")->name(), "First");
+    GameObject* root = GameObject::Find("First");
+    std::vector<Transform*> all;
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr) << "Find skips inactive objects";
+    root->GetComponentsInChildren<Transform>(all);
+    EXPECT_EQ(all.size(), 2u);
+}
+
+TEST_F(Lifecycle, ApplicationPauseReachesActiveComponents) {
+    Make("A")->AddComponent<Probe>();
+    GameObject* off = Make("B");
+    off->AddComponent<Probe>();
+    off->SetActive(false);
+    Take();
+    engine().NotifyApplicationPause(true);
+    engine().NotifyApplicationPause(true);  // repeated notifications are one
+    engine().NotifyApplicationPause(false);
+    EXPECT_EQ(Take(), (Events{"A:Pause", "A:Resume"}));
+}

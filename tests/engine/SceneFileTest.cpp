@@ -1,0 +1,77 @@
+// Scene and prefab files: field values, references, records and arrays, copies, and bad files.
+#include "engine/Probe.h"
+#include "platform/engine/Layers.h"
+#include "support/EngineFixture.h"
+
+using SceneFile = EngineFixture;
+
+TEST_F(SceneFile, FieldsEnumsArraysAndReferences) {
+    ASSERT_EQ(LoadScene(R"(<Scene name="F">
+      <GameObject name="Car" tag="Player" layer="PlayerCar">
+        <Probe label="car" count="4" speed="2.25" colour="Blue" numbers="3;1;4" target="Wheels/FL" other="/Driver"/>
+        <GameObject name="Wheels"><GameObject name="FL"><Transform position="1 0 2"/></GameObject></GameObject>
+      </GameObject>
+      <GameObject name="Driver"><Probe label="driver" other="."/>
+        <GameObject name="Seat"><Probe label="seat" target=".."/></GameObject></GameObject>
+    </Scene>)"), "");
+    GameObject* car = GameObject::Find("Car");
+    ASSERT_TRUE(car);
+    Probe* p = car->GetComponent<Probe>();
+    EXPECT_EQ(p->count, 4);
+    EXPECT_FLOAT_EQ(p->speed, 2.25f);
+    EXPECT_EQ(p->colour, ProbeColour::Blue);
+    EXPECT_EQ(p->numbers, (std::vector<int>{3, 1, 4}));
+    ASSERT_TRUE(p->target);
+    EXPECT_EQ(p->target->name(), "FL");
+    EXPECT_FLOAT_EQ(p->target->transform()->position().z, 2.0f);
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other->label, "driver");
+    EXPECT_EQ(car->layer(), Layers::FindLayer("PlayerCar"));
+    EXPECT_EQ(GameObject::Find("Driver/Seat")->GetComponent<Probe>()->target.Get(), GameObject::Find("Driver"));
+    EXPECT_EQ(GameObject::Find("Driver")->GetComponent<Probe>()->other->label, "driver");
+}
+
+TEST_F(SceneFile, InstancesKeepTheTemplateNameAndCopiesRemapReferences) {
+    GameObject* a = Build(R"(<Prefab><GameObject name="Pile"><Probe target="Item" other="Item"/>
+        <GameObject name="Item"><Probe label="item"/></GameObject></GameObject></Prefab>)");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name(), "Pile");
+    GameObject* b = Instantiate(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name(), "Pile");
+    Probe* pb = b->GetComponent<Probe>();
+    ASSERT_TRUE(pb->target);
+    EXPECT_EQ(pb->target->transform()->parent(), b->transform()) << "the copy points at its own child";
+    ASSERT_TRUE(pb->other);
+    EXPECT_EQ(pb->other->gameObject(), pb->target.Get());
+}
+
+TEST_F(SceneFile, BadFilesNameTheFileTheLineAndTheProblem) {
+    struct Case { const char* xml; const char* expected; };
+    const Case cases[] = {
+        {"<Scene>\n<GameObject name='A'>\n</Scene>", "bad.xml:3: XML error"},
+        {"<Level/>", "bad.xml:1: <Level>: the root element must be <Scene> or <Prefab>"},
+        {"<Scene>\n  <GameObject name='A'>\n    <Nope/>\n  </GameObject>\n</Scene>", "bad.xml:3: <Nope>: unknown component Nope"},
+        {"<Scene>\n<GameObject name='A'><Probe speeed='1'/></GameObject></Scene>", "bad.xml:2: <Probe>: unknown field speeed of Probe"},
+        {"<Scene><GameObject name='A' colour='x'/></Scene>", "<GameObject name=\"A\">: unknown attribute colour"},
+        {"<Scene><GameObject name='A' active='yes'/></Scene>", "active must be true or false"},
+        {"<Scene><GameObject name='A'><Probe colour='Purple'/></GameObject></Scene>", "bad value 'Purple' for colour (not a name of ProbeColour)"},
+        {"<Scene><GameObject name='A'><Probe count='many'/></GameObject></Scene>", "bad value 'many' for count (expected int)"},
+        {"<Scene><GameObject name='A'><Probe target='Missing/Child'/></GameObject></Scene>", "bad value 'Missing/Child' for target (no such object or component)"},
+        {"<Scene><GameObject name='A'><Transform position='1 2'/></GameObject></Scene>", "bad vector '1 2' for position"},
+        {"<Prefab><GameObject name='A'/><GameObject name='B'/></Prefab>", "a prefab holds exactly one <GameObject>"},
+        {"<Scene><Instance name='X'/></Scene>", "missing attribute prefab"},
+        {"<Scene><Instance prefab='Prefabs/DoesNotExist'/></Scene>", "cannot load prefab 'Prefabs/DoesNotExist'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto p = Prefab::LoadString(c.xml, "bad.xml", error);
+        if (p) {
+            GameObject* go = p->Instantiate(nullptr, error);
+            EXPECT_EQ(go, nullptr) << c.xml;
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.xml << "\n got: " << error;
+        EXPECT_EQ(error.find("bad.xml"), 0u) << error;
+        EXPECT_TRUE(engine().roots().empty()) << "nothing half-built stays behind: " << c.xml;
+    }
+}

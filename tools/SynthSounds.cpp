@@ -1,0 +1,189 @@
+// Synthesises the game's sound clips into content/sounds/ as small mono 16-bit WAV files:
+//   vardello_synth_sounds [output directory]
+// Everything is computed from fixed seeds, so the output is the same on every run.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Noise {
+    uint32_t s;
+    double Next() {  // -1..1
+        s ^= s << 13; s ^= s >> 17; s ^= s << 5;
+        return static_cast<double>(s) / 2147483647.5 - 1.0;
+    }
+};
+
+// One-pole low-pass filter.
+struct LowPass {
+    double a, y = 0;
+    LowPass(double cutoff) : a(1.0 - std::exp(-2.0 * kPi * cutoff / kRate)) {}
+    double operator()(double x) { y += a * (x - y); return y; }
+};
+
+using Samples = std::vector<double>;
+
+Samples Make(double seconds, const std::function<double(double t, int i)>& f) {
+    Samples s(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kRate, static_cast<int>(i));
+    return s;
+}
+
+// Blends the last `fade` seconds into the start, so a looping clip has no seam.
+void MakeLoop(Samples& s, double fade) {
+    size_t n = static_cast<size_t>(fade * kRate);
+    if (n * 2 >= s.size()) return;
+    size_t len = s.size() - n;
+    for (size_t i = 0; i < n; ++i) {
+        double w = static_cast<double>(i) / static_cast<double>(n);
+        s[i] = s[i] * w + s[len + i] * (1.0 - w);
+    }
+    s.resize(len);
+}
+
+void Normalise(Samples& s, double peak) {
+    double m = 1e-9;
+    for (double v : s) m = std::max(m, std::abs(v));
+    for (double& v : s) v *= peak / m;
+}
+
+bool WriteWav(const std::string& path, const Samples& s) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [&](uint32_t v) { uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f); };
+    auto u16 = [&](uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f); };
+    uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
+    std::fwrite("RIFF", 1, 4, f); u32(36 + dataBytes); std::fwrite("WAVE", 1, 4, f);
+    std::fwrite("fmt ", 1, 4, f); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
+    std::fwrite("data", 1, 4, f); u32(dataBytes);
+    for (double v : s) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0))));
+    bool ok = std::fclose(f) == 0;
+    return ok;
+}
+
+double Env(double t, double attack, double decay) {
+    return (t < attack ? t / attack : 1.0) * std::exp(-(t > attack ? t - attack : 0.0) / decay);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : "content/sounds";
+    struct Clip { const char* name; Samples samples; };
+    std::vector<Clip> clips;
+
+    {   // Diesel idle: whole-number frequencies over one second, so the loop closes by itself.
+        Noise n{12345};
+        LowPass lp(300);
+        Samples s = Make(1.0, [&](double t, int) {
+            double pulse = 0.6 + 0.4 * std::pow(0.5 + 0.5 * std::sin(2 * kPi * 22 * t), 3.0);
+            double tone = std::sin(2 * kPi * 44 * t) + 0.6 * std::sin(2 * kPi * 88 * t + 0.4) +
+                          0.35 * std::sin(2 * kPi * 132 * t + 1.1) + 0.2 * std::sin(2 * kPi * 176 * t);
+            return pulse * (tone + 0.5 * lp(n.Next()));
+        });
+        Normalise(s, 0.7);
+        clips.push_back({"engine_loop", s});
+    }
+    {   // Brush: band-limited noise with the swish of the bristles.
+        Noise n{777};
+        LowPass lo(2500), hi(500);
+        Samples s = Make(1.05, [&](double t, int) {
+            double x = n.Next();
+            double band = lo(x) - hi(x);
+            return band * (0.65 + 0.35 * std::sin(2 * kPi * 7 * t));
+        });
+        MakeLoop(s, 0.05);
+        Normalise(s, 0.6);
+        clips.push_back({"brush_noise", s});
+    }
+    {   // Water spray: bright hiss.
+        Noise n{4242};
+        LowPass lo(600), top(7000);
+        Samples s = Make(1.05, [&](double t, int) {
+            double x = n.Next();
+            return (top(x) - lo(x)) * (0.85 + 0.15 * std::sin(2 * kPi * 3 * t));
+        });
+        MakeLoop(s, 0.05);
+        Normalise(s, 0.5);
+        clips.push_back({"water_spray", s});
+    }
+    {   // Pick-up: a quick rising blip.
+        double phase = 0;
+        Samples s = Make(0.25, [&](double t, int) {
+            double f = 600 + 3200 * t;
+            phase += 2 * kPi * f / kRate;
+            return std::sin(phase) * Env(t, 0.005, 0.07);
+        });
+        Normalise(s, 0.7);
+        clips.push_back({"pickup", s});
+    }
+    {   // Hit: a low thump with a crunch.
+        Noise n{99};
+        LowPass lp(1800);
+        double phase = 0;
+        Samples s = Make(0.4, [&](double t, int) {
+            double f = 110 * std::exp(-t * 6) + 45;
+            phase += 2 * kPi * f / kRate;
+            return std::sin(phase) * Env(t, 0.002, 0.12) + 0.6 * lp(n.Next()) * Env(t, 0.001, 0.04);
+        });
+        Normalise(s, 0.85);
+        clips.push_back({"hit", s});
+    }
+    {   // Refill: gurgling flow, looped while a tank fills.
+        Noise n{2024};
+        LowPass lp(900);
+        Samples s = Make(1.05, [&](double t, int) {
+            double bubble = std::sin(2 * kPi * (300 + 120 * std::sin(2 * kPi * 5 * t)) * t) *
+                            std::pow(0.5 + 0.5 * std::sin(2 * kPi * 9 * t), 4.0);
+            return 0.7 * lp(n.Next()) + 0.35 * bubble;
+        });
+        MakeLoop(s, 0.05);
+        Normalise(s, 0.55);
+        clips.push_back({"refill", s});
+    }
+    {   // Jingle: a bright major arpeggio for a finished mission.
+        const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+        Samples s = Make(1.3, [&](double t, int) {
+            double v = 0;
+            for (int k = 0; k < 4; ++k) {
+                double start = 0.14 * k;
+                if (t < start) continue;
+                double u = t - start;
+                double f = notes[k];
+                double tone = std::sin(2 * kPi * f * u) + 0.3 * std::sin(2 * kPi * 2 * f * u) + 0.15 * std::sin(2 * kPi * 3 * f * u);
+                v += tone * Env(u, 0.01, k == 3 ? 0.45 : 0.2);
+            }
+            return v;
+        });
+        Normalise(s, 0.7);
+        clips.push_back({"jingle", s});
+    }
+    {   // Click: a short tick for buttons and sliders.
+        Noise n{5};
+        Samples s = Make(0.04, [&](double t, int) {
+            return (0.6 * std::sin(2 * kPi * 2200 * t) + 0.4 * n.Next()) * Env(t, 0.0005, 0.006);
+        });
+        Normalise(s, 0.6);
+        clips.push_back({"click", s});
+    }
+
+    int failures = 0;
+    for (const Clip& c : clips) {
+        std::string path = dir + "/" + c.name + ".wav";
+        if (WriteWav(path, c.samples)) {
+            std::printf("%s: %.2f s\n", path.c_str(), static_cast<double>(c.samples.size()) / kRate);
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
