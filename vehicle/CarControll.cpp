@@ -30,7 +30,9 @@ constexpr float kLockedBrakeTorque = 900000.0f;  // holds a wheel still
 constexpr float kAutoBrakeTorque = 700.0f;
 constexpr float kAutoBrakeSteerReturn = 0.01f;
 constexpr float kPedalStep = 0.1f;
-constexpr float kTiltDeadZone = 0.01f;
+// Tilt inside +-0.01 steers straight; the margin keeps a product that is 0.01 up to float
+// rounding (0.002 g at sensitivity 1) inside the dead zone.
+constexpr float kTiltDeadZone = 0.01f + 1e-6f;
 }  // namespace
 
 void CarControll::Bind(ClassBinder<CarControll>& b) {
