@@ -82,8 +82,9 @@ int VectorComponents(TypeKind k, const char* const*& names) {
 }
 
 bool Serializable(const TypeInfo* type) {
+    // References and owning pointers are links between objects, not values of the record.
     return type->kind != TypeKind::ObjectRef && type->kind != TypeKind::ComponentRef &&
-           type->kind != TypeKind::Opaque;
+           type->kind != TypeKind::Pointer && type->kind != TypeKind::Opaque;
 }
 
 void WriteValue(pugi::xml_node node, const TypeInfo* type, const void* value);

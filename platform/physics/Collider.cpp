@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 REGISTER_COMPONENT(Collider);
@@ -39,16 +42,28 @@ void MeshCollider::Bind(ClassBinder<MeshCollider>& b) {
     b.Property("convex", &MeshCollider::convex, &MeshCollider::SetConvex);
 }
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    if (shape_) PhysicsWorld::Get().RemoveCollider(this);
+}
 void Collider::SetIsTrigger(bool on) { isTrigger_ = on; MarkShapeDirty(); }
 void Collider::SetCenter(const glm::vec3& c) { center_ = c; MarkShapeDirty(); }
 void Collider::SetFriction(float f) { friction_ = std::max(f, 0.0f); MarkShapeDirty(); }
 void Collider::SetBounciness(float b) { bounciness_ = std::clamp(b, 0.0f, 1.0f); MarkShapeDirty(); }
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
-void Collider::MarkShapeDirty() {}
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
-void Collider::OnDestroy() {}
+Rigidbody* Collider::attachedRigidbody() const {
+    if (shape_) {
+        PhysicsWorld::Get().Flush();
+        if (shape_) return shape_->owner ? shape_->owner->rb : nullptr;
+    }
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->body_) return rb;
+    return nullptr;
+}
+void Collider::MarkShapeDirty() {
+    if (shape_) PhysicsWorld::Get().ColliderChanged(this);
+}
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnDisable() { if (shape_) PhysicsWorld::Get().RemoveCollider(this); }
+void Collider::OnDestroy() { if (shape_) PhysicsWorld::Get().RemoveCollider(this); }
 
 void BoxCollider::SetSize(const glm::vec3& s) { size_ = glm::abs(s); MarkShapeDirty(); }
 void SphereCollider::SetRadius(float r) { radius_ = std::max(r, 0.0f); MarkShapeDirty(); }

@@ -100,6 +100,8 @@ class Rigidbody : public Component {
 
 private:
     friend class PhysicsWorld;
+    friend class WheelSolver;
+    void Changed();
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

@@ -1,7 +1,11 @@
 #include "platform/physics/WheelCollider.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 REGISTER_COMPONENT(WheelCollider);
@@ -38,7 +42,9 @@ void WheelCollider::Bind(ClassBinder<WheelCollider>& b) {
     b.Property("sprungMass", &WheelCollider::sprungMass);
 }
 
-WheelCollider::~WheelCollider() = default;
+WheelCollider::~WheelCollider() {
+    if (wheel_) PhysicsWorld::Get().RemoveWheel(this);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
@@ -52,7 +58,16 @@ void WheelCollider::GetWorldPose(glm::vec3& pos, glm::quat& rot) const {
     rot = t->rotation() * Transform::Euler(glm::vec3(rollAngle_, steerAngle, 0.0f));
 }
 
-Rigidbody* WheelCollider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
-void WheelCollider::OnEnable() {}
-void WheelCollider::OnDisable() {}
-void WheelCollider::OnDestroy() {}
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    if (wheel_) {
+        PhysicsWorld::Get().Flush();
+        if (wheel_ && wheel_->owner) return wheel_->owner->rb;
+    }
+    return nullptr;
+}
+void WheelCollider::OnEnable() {
+    extension_ = std::max(suspensionDistance, 0.0f) * std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
+    PhysicsWorld::Get().AddWheel(this);
+}
+void WheelCollider::OnDisable() { if (wheel_) PhysicsWorld::Get().RemoveWheel(this); }
+void WheelCollider::OnDestroy() { if (wheel_) PhysicsWorld::Get().RemoveWheel(this); }

@@ -101,6 +101,7 @@ class WheelCollider : public Component {
 
 private:
     friend class PhysicsWorld;
+    friend class WheelSolver;
     float rpm_ = 0.0f;
     float angularVelocity_ = 0.0f;  // rad/s about the axle
     float rollAngle_ = 0.0f;        // degrees, for the pose

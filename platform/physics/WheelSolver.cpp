@@ -1,0 +1,264 @@
+#include "platform/physics/WheelSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace {
+constexpr int kIterations = 10;
+constexpr float kTwoPi = 6.28318530718f;
+
+float InverseMassAlong(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
+    const btVector3 lin = dir * b.getLinearFactor();
+    const btVector3 rxd = rel.cross(dir);
+    const btVector3 ang = (b.getInvInertiaTensorWorld() * rxd) * b.getAngularFactor();
+    return b.getInvMass() * lin.dot(dir) + ang.dot(rxd);
+}
+}  // namespace
+
+
+float WheelSolver::Grip(const WheelFrictionCurve& c, float slip) {
+    float value;
+    if (slip <= c.extremumSlip) value = c.extremumValue;
+    else if (slip >= c.asymptoteSlip || c.asymptoteSlip <= c.extremumSlip) value = c.asymptoteValue;
+    else {
+        const float t = (slip - c.extremumSlip) / (c.asymptoteSlip - c.extremumSlip);
+        value = c.extremumValue + (c.asymptoteValue - c.extremumValue) * t;
+    }
+    return std::max(0.0f, value * c.stiffness);
+}
+
+void WheelSolver::SprungMasses(const float* x, const float* z, int n, float mass, float* out) {
+    if (n <= 0) return;
+    // Least-norm shares m_i with sum m_i = M, sum m_i x_i = 0, sum m_i z_i = 0 (moments about the
+    // centre of mass): m = A^T (A A^T)^-1 (M, 0, 0), A's rows (1), (x_i), (z_i). A small ridge
+    // keeps two wheels in a line, or one, solvable.
+    double s = n, sx = 0, sz = 0, sxx = 0, sxz = 0, szz = 0;
+    for (int i = 0; i < n; ++i) {
+        sx += x[i]; sz += z[i]; sxx += double(x[i]) * x[i]; sxz += double(x[i]) * z[i]; szz += double(z[i]) * z[i];
+    }
+    const double eps = 1e-6 * (1.0 + sxx + szz);
+    const double a[3][3] = {{s + eps, sx, sz}, {sx, sxx + eps, sxz}, {sz, sxz, szz + eps}};
+    // First column of the inverse, times M (the right-hand side is (M, 0, 0)).
+    const double c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+    const double c10 = -(a[1][0] * a[2][2] - a[1][2] * a[2][0]);
+    const double c20 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    const double det = a[0][0] * c00 + a[0][1] * c10 + a[0][2] * c20;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        double m = mass / n;
+        if (std::abs(det) > 1e-12) m = mass * (c00 + c10 * x[i] + c20 * z[i]) / det;
+        out[i] = static_cast<float>(std::max(0.0, m));
+        sum += out[i];
+    }
+    for (int i = 0; i < n; ++i) out[i] = sum > 1e-9 ? static_cast<float>(out[i] * mass / sum) : mass / n;
+}
+
+void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, const uint32_t* layerMatrix) {
+    btRigidBody& rb = *pb.body;
+    const bool dynamic = !pb.kinematic;
+    const btTransform& frame = rb.getWorldTransform();
+    const btVector3 com = frame.getOrigin();
+    const float bodyMass = pb.rb->mass();
+    const btVector3 gravity = rb.getGravity();
+
+    contacts_.clear();
+    for (PhysicsWheel* pw : pb.wheels) {
+        Contact c;
+        c.wheel = pw->wheel;
+        const Transform* t = c.wheel->transform();
+        c.mount = ToBt(t->TransformPoint(c.wheel->center));
+        c.up = ToBt(t->up()).normalized();
+        c.forward = ToBt(t->forward());
+        const btVector3 local = frame.invXform(c.mount);
+        c.x = local.x();
+        c.z = local.z();
+        contacts_.push_back(c);
+    }
+    const int n = static_cast<int>(contacts_.size());
+    scratch_.resize(static_cast<size_t>(3 * n));
+    for (int i = 0; i < n; ++i) { scratch_[i] = contacts_[i].x; scratch_[n + i] = contacts_[i].z; }
+    SprungMasses(scratch_.data(), scratch_.data() + n, n, bodyMass, scratch_.data() + 2 * n);
+    for (int i = 0; i < n; ++i) contacts_[i].sprung = scratch_[2 * n + i];
+
+    // Rays, suspension, and the tyre frames.
+    for (Contact& c : contacts_) {
+        WheelCollider& w = *c.wheel;
+        c.radius = std::max(w.radius, 0.01f);
+        const float travel = std::max(w.suspensionDistance, 0.0f);
+        c.inertia = std::max(0.5f * std::max(w.mass, 0.0f) * c.radius * c.radius, 0.05f);
+        w.sprungMass_ = c.sprung;
+
+        const btVector3 to = c.mount - c.up * (travel + c.radius);
+        const int layer = w.gameObject()->layer();
+        FilteredRayCallback ray(c.mount, to, layerMatrix[layer & 31], &rb);
+        world.rayTest(c.mount, to, ray);
+        if (!ray.hitShape_) {
+            c.grounded = false;
+            w.grounded_ = false;
+            w.extension_ = travel;
+            continue;
+        }
+        c.grounded = true;
+        c.groundShape = ray.hitShape_;
+        c.point = ray.hitPoint_;
+        c.normal = ray.hitNormal_.normalized();
+        const float reach = ray.m_closestHitFraction * (travel + c.radius);
+        const float extension = reach - c.radius;  // below 0: compressed past the stop
+        w.extension_ = std::clamp(extension, 0.0f, travel);
+        w.grounded_ = true;
+        if (PhysicsBody* gb = BodyOf(ray.m_collisionObject); gb && !gb->kinematic) c.ground = gb->body.get();
+
+        // Tyre frame: rolling direction is the steered forward laid onto the ground.
+        const float steer = w.steerAngle * 0.0174532925f;
+        btVector3 fwd = c.forward.rotate(c.up, steer);
+        fwd -= c.normal * fwd.dot(c.normal);
+        if (fwd.length2() < 1e-8f) fwd = c.normal.cross(ToBt(w.transform()->right()));
+        c.fwd = fwd.normalized();
+        c.side = c.normal.cross(c.fwd).normalized();
+
+        WheelHit& hit = w.hit_;
+        hit.point = ToGlm(c.point);
+        hit.normal = ToGlm(c.normal);
+        hit.forwardDir = ToGlm(c.fwd);
+        hit.sidewaysDir = ToGlm(c.side);
+        hit.collider = c.groundShape->collider;
+        if (!dynamic) { hit.force = 0.0f; continue; }
+
+        auto groundVelocity = [&](const btVector3& p) {
+            return c.ground ? c.ground->getVelocityInLocalPoint(p - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+        };
+        c.relLong = c.point - com;
+        const btVector3 vPoint = rb.getVelocityInLocalPoint(c.relLong) - groundVelocity(c.point);
+        const float vUp = vPoint.dot(c.up);
+
+        // Suspension: the wheel's share of the weight at the rest position, the spring about it,
+        // and the damper (never more than stops the motion in one step).
+        const JointSpring& s = w.suspensionSpring;
+        const float rest = std::clamp(s.targetPosition, 0.0f, 1.0f) * travel;
+        const float weight = c.sprung * std::max(0.0f, -gravity.dot(c.up));
+        float damping = -std::max(s.damper, 0.0f) * vUp;
+        const float dampLimit = c.sprung * std::abs(vUp) / dt;
+        damping = std::clamp(damping, -dampLimit, dampLimit);
+        float force = weight + std::max(s.spring, 0.0f) * (rest - w.extension_) + damping;
+        if (extension < 0.0f) {
+            // Past the bump stop: stop the approach and push back out over a few steps.
+            force += c.sprung * (std::max(0.0f, -vUp) / dt - extension / (dt * dt) * 0.2f);
+        }
+        force = std::max(force, 0.0f);
+        c.load = force;
+        hit.force = force;
+        const btVector3 impulse = c.up * (force * dt);
+        rb.applyImpulse(impulse, c.relLong);
+        if (c.ground) c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
+
+        // Sideways force acts higher up: at forceAppPointDistance, then most of the way to the
+        // centre of mass's height, so that cornering leans the body only by rollInfluence.
+        btVector3 latPoint = c.point + c.up * w.forceAppPointDistance;
+        const float roll = std::clamp(w.rollInfluence, 0.0f, 1.0f);
+        latPoint += c.up * ((1.0f - roll) * (com - latPoint).dot(c.up));
+        c.relLat = latPoint - com;
+        const float kLong = InverseMassAlong(rb, c.relLong, c.fwd) + (c.ground ? InverseMassAlong(*c.ground, c.point - c.ground->getCenterOfMassPosition(), c.fwd) : 0.0f);
+        const float kLat = InverseMassAlong(rb, c.relLat, c.side) + (c.ground ? InverseMassAlong(*c.ground, latPoint - c.ground->getCenterOfMassPosition(), c.side) : 0.0f);
+        c.massLong = kLong > 1e-12f ? 1.0f / kLong : 0.0f;
+        c.massLat = kLat > 1e-12f ? 1.0f / kLat : 0.0f;
+
+        const float vLong = (rb.getVelocityInLocalPoint(c.relLong) - groundVelocity(c.point)).dot(c.fwd);
+        const float vLat = (rb.getVelocityInLocalPoint(c.relLat) - groundVelocity(latPoint)).dot(c.side);
+        const float omega = w.angularVelocity_;
+        c.budgetLong = Grip(w.forwardFriction, std::abs(vLong - omega * c.radius)) * force * dt;
+        c.budgetLat = Grip(w.sidewaysFriction, std::abs(vLat)) * force * dt;
+        c.brake = (std::max(w.brakeTorque, 0.0f) + std::max(w.rollingResistance, 0.0f) * force * c.radius) * dt;
+        c.momentum = c.inertia * omega + w.motorTorque * dt;
+    }
+
+    if (dynamic) {
+        // Passes over the tyres; each pass computes every tyre's total impulse against the body's
+        // motion without it, then applies the change.
+        for (int it = 0; it < kIterations; ++it) {
+            for (Contact& c : contacts_) {
+                if (!c.grounded || c.load <= 0.0f) continue;
+                const btVector3 gvLong = c.ground ? c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+                const btVector3 latWorld = c.relLat + com;
+                const btVector3 gvLat = c.ground ? c.ground->getVelocityInLocalPoint(latWorld - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+                const float vLong = (rb.getVelocityInLocalPoint(c.relLong) - gvLong).dot(c.fwd);
+                const float vLat = (rb.getVelocityInLocalPoint(c.relLat) - gvLat).dot(c.side);
+                float lon = 0.0f;
+                if (c.massLong > 0.0f) {
+                    // Rolling: the tyre impulse that leaves wheel and ground moving together, with
+                    // the brake holding the wheel still when it can, slipping at its torque when not.
+                    const float m = c.massLong, I = c.inertia, r = c.radius;
+                    const float vOther = vLong - c.accLong / m;
+                    const float stop = -m * vOther;
+                    const float brakeToStop = stop * r - c.momentum;
+                    if (std::abs(brakeToStop) <= c.brake) {
+                        lon = stop;
+                    } else {
+                        const float denom = r + I / (r * m);
+                        const float free = (c.momentum - I * vOther / r) / denom;
+                        const float vFree = vOther + free / m;
+                        const float brake = vFree >= 0.0f ? -c.brake : c.brake;
+                        lon = (c.momentum + brake - I * vOther / r) / denom;
+                    }
+                }
+                float lat = c.massLat > 0.0f ? -c.massLat * (vLat - c.accLat / c.massLat) : 0.0f;
+                // Friction ellipse: beyond the grip the tyre slides at the edge of it.
+                const float nx = c.budgetLong > 0.0f ? lon / c.budgetLong : (lon != 0.0f ? 1e9f : 0.0f);
+                const float ny = c.budgetLat > 0.0f ? lat / c.budgetLat : (lat != 0.0f ? 1e9f : 0.0f);
+                const float len2 = nx * nx + ny * ny;
+                c.sliding = len2 > 1.0f;
+                if (c.sliding) {
+                    const float inv = 1.0f / std::sqrt(len2);
+                    lon = c.budgetLong > 0.0f ? nx * inv * c.budgetLong : 0.0f;
+                    lat = c.budgetLat > 0.0f ? ny * inv * c.budgetLat : 0.0f;
+                }
+                const float dLon = lon - c.accLong, dLat = lat - c.accLat;
+                c.accLong = lon;
+                c.accLat = lat;
+                const btVector3 jLong = c.fwd * dLon, jLat = c.side * dLat;
+                rb.applyImpulse(jLong, c.relLong);
+                rb.applyImpulse(jLat, c.relLat);
+                if (c.ground) {
+                    c.ground->applyImpulse(-jLong, c.point - c.ground->getCenterOfMassPosition());
+                    c.ground->applyImpulse(-jLat, latWorld - c.ground->getCenterOfMassPosition());
+                }
+            }
+        }
+    }
+
+    // Wheel spin: rolling with the ground while the tyre grips, else from its own torques.
+    for (Contact& c : contacts_) {
+        WheelCollider& w = *c.wheel;
+        float omega = w.angularVelocity_;
+        if (!dynamic) {
+            // A frozen (kinematic) body keeps its wheels' spin as it was.
+        } else if (!c.grounded || c.load <= 0.0f) {
+            const float I = std::max(0.5f * std::max(w.mass, 0.0f) * std::max(w.radius, 0.01f) * std::max(w.radius, 0.01f), 0.05f);
+            omega += w.motorTorque * dt / I;
+            const float brake = std::max(w.brakeTorque, 0.0f) * dt / I;
+            omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+            if (c.grounded) { w.hit_.forwardSlip = 0.0f; w.hit_.sidewaysSlip = 0.0f; }
+        } else {
+            const btVector3 gv = c.ground ? c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+            const btVector3 v = rb.getVelocityInLocalPoint(c.relLong) - gv;
+            const float vLong = v.dot(c.fwd);
+            if (!c.sliding) {
+                omega = vLong / c.radius;
+            } else {
+                omega = (c.momentum - c.accLong * c.radius) / c.inertia;
+                const float brake = c.brake / c.inertia;
+                omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+            }
+            w.hit_.forwardSlip = omega * c.radius - vLong;
+            w.hit_.sidewaysSlip = v.dot(c.side);
+        }
+        w.angularVelocity_ = omega;
+        w.rpm_ = omega * 60.0f / kTwoPi;
+        w.rollAngle_ = std::fmod(w.rollAngle_ + omega * dt * 57.2957795f, 360.0f);
+    }
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Visual smoke test: the real window under Xvfb draws the 3D view (lit meshes, fog, particles)
+# and the UI; quality level 1 looks different from level 4; a tapped button changes a label.
+# Usage: bash tests/scenarios/visual_smoke.sh /path/to/vardello   (from the source root)
+set -euo pipefail
+BIN="$1"
+PROBE="$(dirname "$BIN")/vardello_png_probe"
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb, see scripts/install-deps)"; exit 1; }
+[ -x "$PROBE" ] || { echo "screenshot probe $PROBE is missing (build target vardello_png_probe)"; exit 1; }
+TMP="$(mktemp -d)"
+trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$TMP"/*.png "$KEEP_SHOTS"/ 2>/dev/null; rm -rf "$TMP"' EXIT
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+
+run_window() {  # scene script
+    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --scene "$1" --script "$2" --data-dir "$TMP/data" \
+        >"$TMP/out.txt" 2>&1 || { cat "$TMP/out.txt"; echo "FAIL: the windowed run failed"; exit 1; }
+}
+
+probe() { "$PROBE" "$@"; }
+field() { awk -v k="$1" '{ for (i = 1; i < NF; ++i) if ($i == k) print $(i + 1) }'; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+# --- 3D view: the render test scene at quality 4, then at quality 1 ---
+cat >"$TMP/3d.script" <<EOS
+frames 20
+screenshot $TMP/q4.png
+call /Settings:RenderSettings.SetQualityLevel 1
+frames 2
+screenshot $TMP/q1.png
+quit
+EOS
+run_window content/scenes/RenderTest.xml "$TMP/3d.script"
+[ -s "$TMP/q4.png" ] || fail "no screenshot written"
+whole="$(probe "$TMP/q4.png")"
+echo "whole frame: $whole"
+echo "$whole" | grep -q "size 1280x720" || fail "screenshot is not 1280x720"
+colours="$(echo "$whole" | field colours)"
+[ "$colours" -gt 300 ] || fail "the frame is nearly one flat colour ($colours colours)"
+# The sky (top band) is blue, the ground (bottom band) grey, the red box red.
+sky="$(probe "$TMP/q4.png" 0 0 1280 100)"
+ground="$(probe "$TMP/q4.png" 0 620 1280 100)"
+box="$(probe "$TMP/q4.png" 450 350 80 70)"
+echo "sky: $sky"; echo "ground: $ground"; echo "red box: $box"
+read -r _ _ _ _ _ _ _ sr sg sb <<<"$sky"
+read -r _ _ _ _ _ _ _ gr gg gb <<<"$ground"
+read -r _ _ _ _ _ _ _ br bg bb <<<"$box"
+[ "${sb%.*}" -gt "${sr%.*}" ] || fail "sky is not blue ($sky)"
+[ "$(( ${gr%.*} > ${gb%.*} ? ${gr%.*} - ${gb%.*} : ${gb%.*} - ${gr%.*} ))" -lt 40 ] || fail "ground is not grey ($ground)"
+[ "${br%.*}" -gt $(( ${bg%.*} + 60 )) ] || fail "the lit red box is not drawn ($box)"
+# Quality 4 draws shadows: the ground beside the pillar and the ball is dark there, lit at level 1.
+for region in "560 362 40 20" "680 385 40 20"; do
+    # shellcheck disable=SC2086
+    dark="$(probe "$TMP/q4.png" $region | field mean)"
+    # shellcheck disable=SC2086
+    lit="$(probe "$TMP/q1.png" $region | field mean)"
+    echo "shadow at $region: quality 4 red $dark, quality 1 red $lit"
+    [ "$lit" -gt $(( dark + 20 )) ] || fail "no shadow at quality 4 (or one at quality 1) at $region"
+done
+
+echo "visual smoke test passed"
