@@ -32,6 +32,9 @@ constexpr float kAutoBrakeSteerReturn = 0.01f;
 constexpr float kPedalStep = 0.1f;
 // Tilt inside +-0.01 steers straight; the margin keeps a product that is 0.01 up to float
 // rounding (0.002 g at sensitivity 1) inside the dead zone.
+// Engine revolutions below this count as standing: a wheel held by its brake reads a few
+// hundred-millionths of an rpm either way, which must not count as rolling backwards.
+constexpr float kStandingEngineRpm = 1.0f;
 constexpr float kTiltDeadZone = 0.01f + 1e-6f;
 }  // namespace
 
@@ -468,12 +471,12 @@ void CarControll::PedalInput() {
 
     if (bGasPressed || bUiGasPressed) {
         speedButtons = std::min(speedButtons + kPedalStep, 1.0f);
-        if (d.EngineRPM < 0.0f) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling backwards
+        if (d.EngineRPM < -kStandingEngineRpm) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling backwards
         else SetAllBrakes(0.0f);
     }
     if (bBrakePressed || bUiBrakePressed) {
         speedButtons = std::max(speedButtons - kPedalStep, -1.0f);
-        if (d.EngineRPM > 0.0f) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling forwards
+        if (d.EngineRPM > kStandingEngineRpm) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling forwards
         else SetAllBrakes(0.0f);                                      // reverse
     }
     if (!bGasPressed && !bBrakePressed && !bUiGasPressed && !bUiBrakePressed) {

@@ -133,6 +133,8 @@ TEST_F(DriveModelTest, PedalBrakesTheDrivenAxlesOnlyAgainstTheRollingDirection) 
         {"brake rolling backwards: reverse", -1.0f, -500.0f, 0.0f, -0.1f},
         {"gas rolling backwards", 1.0f, -500.0f, 1000.0f, 0.1f},
         {"gas standing", 1.0f, 0.0f, 0.0f, 0.1f},
+        {"gas standing on a braked wheel's rounding noise", 1.0f, -2e-8f, 0.0f, 0.1f},
+        {"brake standing on rounding noise", -1.0f, 3e-8f, 0.0f, -0.1f},
         {"gas rolling forwards", 1.0f, 500.0f, 0.0f, 0.1f},
     };
     for (const Case& c : cases) {
