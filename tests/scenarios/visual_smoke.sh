@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Visual smoke test: the real window under Xvfb draws the 3D view (lit meshes, fog, particles)
-# and the UI; quality level 1 looks different from level 4; a tapped button changes a label.
+# and the UI; quality level 1 looks different from level 4; a tapped button changes a label;
+# sound plays through the OpenAL device (its null driver) and a one-shot clip ends.
 # Usage: bash tests/scenarios/visual_smoke.sh /path/to/vardello   (from the source root)
 set -euo pipefail
 BIN="$1"
@@ -27,6 +28,15 @@ screenshot $TMP/q4.png
 call /Settings:RenderSettings.SetQualityLevel 1
 frames 2
 screenshot $TMP/q1.png
+expect /Engine:AudioSource.isPlaying == true
+expect /Dust:ParticleSystem.particleCount > 10
+set /Engine:AudioSource.loop false
+set /Engine:AudioSource.clip "click"
+call /Engine:AudioSource.Play
+wait 0.3
+expect /Engine:AudioSource.isPlaying == false
+key F12
+frames 2
 quit
 EOS
 run_window content/scenes/RenderTest.xml "$TMP/3d.script"
@@ -56,5 +66,8 @@ for region in "560 362 40 20" "680 385 40 20"; do
     echo "shadow at $region: quality 4 red $dark, quality 1 red $lit"
     [ "$lit" -gt $(( dark + 20 )) ] || fail "no shadow at quality 4 (or one at quality 1) at $region"
 done
+
+# F12 wrote a screenshot into the data directory.
+ls "$TMP"/data/screenshot-*.png >/dev/null 2>&1 || fail "F12 wrote no screenshot into the data directory"
 
 echo "visual smoke test passed"
