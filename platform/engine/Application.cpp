@@ -43,7 +43,7 @@ int Application::exitCode() { return A().exitCode; }
 void Application::Fail(const std::string& message) {
     if (!A().failure.empty()) return;
     A().failure = message;
-    Log::Error(message);
+    Log::Record(message);  // the host prints it once, as the program's last word
     A().quit = true;
     A().exitCode = 1;
 }

@@ -34,6 +34,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
+void Log::Record(std::string_view text) {
+    LogState& s = State();
+    s.captured.append(text);
+    if (text.empty() || text.back() != '\n') s.captured.push_back('\n');
+}
+
 const std::string& Log::Captured() { return State().captured; }
 void Log::ClearCapture() { State().captured.clear(); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
