@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "ui/ButtonEventListener.h"
 
 REGISTER_COMPONENT(CarControll);
 
@@ -123,16 +124,9 @@ void CarControll::SetBody(Rigidbody* rb) { body_.Reset(rb); }
 // ---- Messages ----
 
 void CarControll::InitializeControlButtons() {
-    // The button listener belongs to the UI layer; its target field is reached through its
-    // binding table so the drive model does not depend on the UI code.
-    const ClassInfo* listener = ClassRegistry::Get().Find("ButtonEventListener");
-    if (!listener) return;
-    const MemberInfo* target = listener->FindMember("mMessageListenerObject");
-    if (!target || !target->address || target->type->kind != TypeKind::ObjectRef) return;
-    for (GameObject* button : GameObject::FindGameObjectsWithTag("CarControlButton")) {
-        if (Component* c = button->GetComponent(listener))
-            *static_cast<Ref<GameObject>*>(target->address(c)) = Ref<GameObject>(gameObject());
-    }
+    for (GameObject* button : GameObject::FindGameObjectsWithTag("CarControlButton"))
+        if (ButtonEventListener* listener = button->GetComponent<ButtonEventListener>())
+            listener->mMessageListenerObject = gameObject();
 }
 
 void CarControll::OnPress(GAME_EVENT eventID) {
