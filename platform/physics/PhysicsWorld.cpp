@@ -294,6 +294,14 @@ std::unique_ptr<btCollisionShape> MakeShape(PhysicsShape& rec, const glm::vec3& 
         const auto& v = mesh->vertices();
         const auto& t = mesh->triangles();
         if (v.empty() || t.empty()) return nullptr;
+        const auto bad = std::find_if(t.begin(), t.end(), [&v](int32_t i) { return i < 0 || static_cast<size_t>(i) >= v.size(); });
+        if (bad != t.end() || t.size() % 3 != 0) {
+            Log::Error("MeshCollider on '" + PathOf(c->gameObject()) + "': " +
+                       (bad != t.end() ? "triangle index " + std::to_string(*bad) + " is outside the " + std::to_string(v.size()) + " vertices"
+                                       : "the triangle list has " + std::to_string(t.size()) + " indices, not a multiple of 3") +
+                       "; the mesh is not simulated");
+            return nullptr;
+        }
         if (mesh->convex()) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const glm::vec3& p : v) hull->addPoint(ToBt(p * scaleIn), false);
