@@ -71,13 +71,16 @@ bool CatalogueReader::ParseFloat(std::string_view text, float& out) {
         cleaned += c;
     }
     std::string_view s = cleaned;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.' || s.front() == '-'))
-        return false;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.')) return false;
     float value = 0.0f;
     auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return false;
-    out = value;
+    out = negative ? -value : value;
     return true;
 }
 

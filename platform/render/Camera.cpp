@@ -31,7 +31,9 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() {
     static std::vector<Camera*> cameras;
     RenderRegistry::Cameras().Collect(cameras);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates nothing).
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     return cameras;
 }
 

@@ -447,6 +447,9 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
 void GLRenderer::DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
                                const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats) {
     particleData_.clear();
+    size_t capacity = 0;  // reserve for every system's limit, so a growing cloud does not reallocate
+    for (ParticleSystem* ps : *view.particles) capacity += static_cast<size_t>(std::max(0, ps->maxParticles)) * 60;
+    particleData_.reserve(capacity);
     static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (ParticleSystem* ps : *view.particles) {
         if (!ps->isActiveAndEnabled()) continue;

@@ -131,7 +131,8 @@ TEST_F(Catalogue, ValueSyntax) {
     struct Case { const char* text; bool ok; float value; };
     const Case floats[] = {{"1.5", true, 1.5f}, {" -2.25e1 ", true, -22.5f}, {"1,000.5", true, 1000.5f},
                            {"+.5", true, 0.5f}, {"1,5", true, 15.0f}, {"1.5,0", false, 0}, {"1;5", false, 0},
-                           {"", false, 0}, {"nan", false, 0}, {"inf", false, 0}, {",5", false, 0}};
+                           {"", false, 0}, {"nan", false, 0}, {"inf", false, 0}, {",5", false, 0},
+                           {"+-5", false, 0}, {"-1,250", true, -1250.0f}};
     for (const Case& c : floats) {
         float v = 0;
         EXPECT_EQ(CatalogueReader::ParseFloat(c.text, v), c.ok) << c.text;

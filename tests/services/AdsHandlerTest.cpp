@@ -205,9 +205,9 @@ TEST_F(AdsHandlerTest, StartsTheServiceThenRequestsAllThreeAds) {
     EXPECT_NE(AnalyticsText().find("\"name\":\"rewarded_req\""), std::string::npos);
 
     // A copy that a later scene brings along removes itself and starts nothing.
-    GameObject* copy = Build("<Prefab><GameObject name=\"AdsHandler2\" tag=\"AdsHandler\"><AdsHandler bannerAdUnitId=\"x\"/></GameObject></Prefab>");
+    Ref<GameObject> copy = Build("<Prefab><GameObject name=\"AdsHandler2\" tag=\"AdsHandler\"><AdsHandler bannerAdUnitId=\"x\"/></GameObject></Prefab>");
     Step();
-    EXPECT_FALSE(Ref<GameObject>(copy));
+    EXPECT_FALSE(copy);
     EXPECT_TRUE(ads.inits.empty());
     EXPECT_EQ(AdsHandler::Instance(), h);
 }

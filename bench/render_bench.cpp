@@ -1,0 +1,140 @@
+// Frame time of the real renderer at 1280x720 under whatever GL the machine has (Mesa's llvmpipe
+// here): 500 lit meshes with shadows and fog, particles, and 100 UI widgets drawn through ImGui.
+// Without a display it uses SDL's offscreen driver. VARDELLO_BENCH_SHOT=file.png saves a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "AllocCounter.h"
+#include "app/WindowPlatform.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GuiFrame.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModule.h"
+
+namespace {
+
+WindowPlatform* Window() {
+    static std::unique_ptr<WindowPlatform> window = [] {
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        Log::SetEcho(false);
+        Resources::SetContentRoot(VARDELLO_SOURCE_CONTENT);
+        auto w = std::make_unique<WindowPlatform>();
+        HostConfig config;
+        config.vsync = false;
+        std::string error;
+        if (!w->Init(config, error)) return std::unique_ptr<WindowPlatform>();
+        return w;
+    }();
+    return window.get();
+}
+
+// Draws `count` widget-like items (panel, border, label) the way the UI toolkit does.
+struct WidgetLoad : EngineModule {
+    int count = 0;
+    void OnGUIPass() override {
+        ImDrawList* dl = GuiFrame::DrawList();
+        if (!dl) return;
+        ImFont* font = GuiFrame::Font(18.0f);
+        for (int i = 0; i < count; ++i) {
+            float x = 20.0f + static_cast<float>(i % 10) * 124.0f, y = 20.0f + static_cast<float>(i / 10) * 60.0f;
+            dl->AddRectFilled(ImVec2(x, y), ImVec2(x + 116, y + 50), IM_COL32(30, 40, 60, 200), 8.0f);
+            dl->AddRect(ImVec2(x, y), ImVec2(x + 116, y + 50), IM_COL32(255, 255, 255, 160), 8.0f, 0, 2.0f);
+            dl->AddText(font, 18.0f, ImVec2(x + 10, y + 14), IM_COL32(255, 220, 80, 255), "Coins 1250");
+        }
+    }
+};
+
+void BuildScene(int meshes, int qualityLevel) {
+    Engine::Get().Reset();
+    QualitySettings::SetQualityLevel(qualityLevel);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 18, -40});
+    cam->transform()->SetEulerAngles({22, 0, 0});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>();
+    sun->transform()->SetEulerAngles({40, -35, 0});
+    auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
+    ground->mesh = MeshKind::Plane;
+    ground->size = {300, 1, 300};
+    ground->material.color = {0.3f, 0.32f, 0.34f, 1};
+    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Cone};
+    for (int i = 0; i < meshes; ++i) {
+        GameObject* go = GameObject::Create("Item");
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = kinds[i % 4];
+        r->segments = 16;
+        r->material.color = {0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f, 0.9f - 0.6f * static_cast<float>(i % 5) / 5.0f,
+                             i % 10 == 0 ? 0.5f : 1.0f};  // a tenth fade like garbage does
+        go->transform()->SetPosition({static_cast<float>(i % 25) * 3.0f - 36.0f, 0.5f, static_cast<float>(i / 25) * 3.0f - 10.0f});
+    }
+    for (int k = 0; k < 2; ++k) {
+        GameObject* go = GameObject::Create("Brush");
+        go->transform()->SetPosition({k * 6.0f - 3.0f, 0.3f, -20.0f});
+        go->transform()->SetEulerAngles({-60, 0, 0});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->preset = k ? ParticlePreset::WaterSpray : ParticlePreset::Dust;
+        ps->ApplyPreset(ps->preset);
+        ps->Play();
+    }
+}
+
+void RunFrames(benchmark::State& state, int meshes, int widgets, int quality) {
+    WindowPlatform* w = Window();
+    if (!w) { state.SkipWithError("no window could be opened"); return; }
+    BuildScene(meshes, quality);
+    WidgetLoad load;
+    load.count = widgets;
+    Engine::Get().AddModule(&load);
+    auto frame = [&] {
+        Input::BeginFrame();
+        w->PollEvents();
+        Engine::Get().RunFrame(1.0f / 60.0f);
+        glFinish();  // count the GPU's share (on llvmpipe the CPU's threads) in this frame
+        w->Present();
+    };
+    for (int i = 0; i < 150; ++i) frame();  // warm-up: meshes, targets and particle clouds at full size
+    uint64_t allocs = AllocCount();
+    for (auto _ : state) frame();
+    uint64_t frameAllocs = AllocCount() - allocs;
+    if (std::getenv("VARDELLO_BENCH_DEBUG")) fprintf(stderr, "allocs %lu iterations %ld\n", (unsigned long)frameAllocs, (long)state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(frameAllocs) / static_cast<double>(state.iterations());
+    const RenderStats& s = RenderModule::Get().stats();
+    state.counters["meshes drawn"] = s.meshes;
+    state.counters["draw calls"] = s.drawCalls;
+    state.counters["msaa"] = s.msaaSamples;
+    state.counters["shadows"] = s.shadows ? 1 : 0;
+    if (const char* shot = std::getenv("VARDELLO_BENCH_SHOT")) {
+        std::string error;
+        std::string file = std::string(shot) + "-" + std::to_string(meshes) + "-q" + std::to_string(quality) + ".png";
+        if (!RenderModule::Get().Screenshot(file, error)) state.SkipWithError(error.c_str());
+    }
+    Engine::Get().RemoveModule(&load);
+    Engine::Get().Reset();
+}
+
+void BM_RenderEmptyFrame(benchmark::State& state) { RunFrames(state, 0, 0, static_cast<int>(state.range(0))); }
+void BM_Render500Meshes(benchmark::State& state) { RunFrames(state, 500, 0, static_cast<int>(state.range(0))); }
+void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 500, 100, static_cast<int>(state.range(0))); }
+
+}  // namespace
+
+BENCHMARK(BM_RenderEmptyFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render500Meshes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render500Meshes100Widgets)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,503 @@
+#include "platform/gui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <imgui.h>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Application.h"
+#include "platform/gui/UIAdOverlay.h"
+#include "platform/gui/UICollider.h"
+#include "platform/gui/UIDrawContext.h"
+#include "platform/gui/UIPanel.h"
+#include "platform/gui/UIRoot.h"
+#include "platform/render/GuiFrame.h"
+
+namespace {
+
+const MessageId& OnPressId() {
+    static const MessageId id("OnPress");
+    return id;
+}
+const MessageId& OnClickId() {
+    static const MessageId id("OnClick");
+    return id;
+}
+
+float& Volume() {
+    static float v = 1.0f;
+    return v;
+}
+std::function<void(const std::string&, float)>& Player() {
+    static std::function<void(const std::string&, float)> p;
+    return p;
+}
+
+glm::vec2 AnchorPoint(const UIRect& r, UIAnchor a) {
+    glm::vec2 c = r.center();
+    switch (a) {
+    case UIAnchor::None: return {0.0f, 0.0f};
+    case UIAnchor::Left: return {r.min.x, c.y};
+    case UIAnchor::Right: return {r.max.x, c.y};
+    case UIAnchor::Top: return {c.x, r.max.y};
+    case UIAnchor::Bottom: return {c.x, r.min.y};
+    case UIAnchor::TopLeft: return {r.min.x, r.max.y};
+    case UIAnchor::TopRight: return {r.max.x, r.max.y};
+    case UIAnchor::BottomLeft: return {r.min.x, r.min.y};
+    case UIAnchor::BottomRight: return {r.max.x, r.min.y};
+    default: return c;
+    }
+}
+
+glm::vec2 Apply(const glm::mat4& m, glm::vec2 p) {
+    glm::vec4 v = m * glm::vec4(p, 0.0f, 1.0f);
+    return {v.x, v.y};
+}
+
+// The 2D part of a local -> screen matrix, inverted: screen -> local.
+bool Invert(const glm::mat4& m, glm::vec2 screen, glm::vec2& local) {
+    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return false;
+    glm::vec2 p = screen - glm::vec2(m[3][0], m[3][1]);
+    local = {(d * p.x - b * p.y) / det, (-c * p.x + a * p.y) / det};
+    return true;
+}
+
+enum { kPress, kClick, kDrag, kDragEnd, kHover };
+
+}  // namespace
+
+UISystem& UISystem::Get() {
+    static UISystem* system = [] {
+        auto* s = new UISystem();
+        Engine::Get().AddModule(s);
+        Engine::Get().locateUI = [s](GameObject* go, glm::vec2& p) { return s->Locate(go, p); };
+        return s;
+    }();
+    return *system;
+}
+
+UISystem::UISystem() {
+    nodes_.reserve(256);
+    order_.reserve(256);
+    scratch_.reserve(8);
+    scratchRaw_.reserve(8);
+}
+
+void UISystem::SetSelectedObject(GameObject* go) {
+    selected_ = go;
+    keyboardSelection_ = go != nullptr;
+}
+
+float UISystem::soundVolume() { return Volume(); }
+void UISystem::SetSoundVolume(float volume) { Volume() = glm::clamp(volume, 0.0f, 1.0f); }
+void UISystem::SetSoundPlayer(std::function<void(const std::string&, float)> player) { Player() = std::move(player); }
+void UISystem::PlaySound(const std::string& clip) {
+    if (clip.empty() || Volume() <= 0.0f || !Player()) return;
+    Player()(clip, Volume());
+}
+
+glm::vec2 UISystem::screenSize() const {
+    glm::vec2 s = GuiFrame::DisplaySize();
+    if (s.x <= 0.0f || s.y <= 0.0f) s = glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (s.x <= 0.0f || s.y <= 0.0f) s = glm::vec2(1280.0f, 720.0f);
+    return s;
+}
+
+// ---- Layout ----
+
+void UISystem::UpdateLayout() {
+    nodes_.clear();
+    order_.clear();
+    screen_ = screenSize();
+    layoutFrame_ = Time::frameCount();
+    const auto& roots = Engine::Get().roots();
+    for (GameObject* go : roots) {
+        if (!go->IsAlive() || !go->activeInHierarchy()) continue;
+        UIRoot* root = go->GetComponent<UIRoot>();
+        if (!root || !root->enabled()) continue;
+        float s = root->ScaleFor(screen_);
+        glm::vec2 canvas = screen_ / s;
+        Node n;
+        n.go = go;
+        n.ref = go;
+        n.world = glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)) *
+                  glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
+        n.rect = {-canvas * 0.5f, canvas * 0.5f};
+        n.rootOrder = root->order;
+        n.clip = {0.0f, 0.0f, screen_.x, screen_.y};
+        currentRootOrder_ = root->order;
+        int index = static_cast<int>(nodes_.size());
+        nodes_.push_back(n);
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) LayoutTree(t->GetChild(i)->gameObject(), index, nodes_[index].rect);
+    }
+    // Draw order: roots, then panels by depth, then widgets by depth, then tree order.
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) order_.push_back(i);
+    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return Before(a, b); });
+}
+
+bool UISystem::Before(int a, int b) const {
+    const Node& x = nodes_[a];
+    const Node& y = nodes_[b];
+    if (x.rootOrder != y.rootOrder) return x.rootOrder < y.rootOrder;
+    if (x.panelDepth != y.panelDepth) return x.panelDepth < y.panelDepth;
+    if (x.panelNode != y.panelNode) return x.panelNode < y.panelNode;
+    if (x.depth != y.depth) return x.depth < y.depth;
+    return a < b;
+}
+
+void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentRect) {
+    if (!go->IsAlive() || !go->activeSelf()) return;
+    Node n;
+    n.go = go;
+    n.ref = go;
+    n.parent = parentIndex;
+    {
+        const Node& p = nodes_[parentIndex];
+        n.inheritedAlpha = p.alpha;
+        n.rootOrder = p.rootOrder;
+        n.panelDepth = p.panelDepth;
+        n.panelNode = p.panelNode;
+        n.depth = p.depth;
+        n.clipped = p.clipped;
+        n.clip = p.clip;
+    }
+    Transform* t = go->transform();
+    glm::vec3 lp = t->localPosition();
+    glm::vec3 ls = t->localScale();
+    UIWidget* w = go->GetComponent<UIWidget>();
+    UIPanel* panel = go->GetComponent<UIPanel>();
+    glm::vec2 anchorPt(0.0f);
+    if (w) {
+        // Stretched axes take the parent's size (plus the widget's own width / height).
+        glm::vec2 ps = parentRect.size();
+        bool sx = w->anchor == UIAnchor::Stretch || w->anchor == UIAnchor::StretchHorizontal;
+        bool sy = w->anchor == UIAnchor::Stretch || w->anchor == UIAnchor::StretchVertical;
+        w->size_ = {sx ? ps.x + w->width : w->width, sy ? ps.y + w->height : w->height};
+        anchorPt = AnchorPoint(parentRect, w->anchor);
+        if (sx) anchorPt.x = parentRect.center().x + (w->pivot.x - 0.5f) * w->size_.x;
+        if (sy) anchorPt.y = parentRect.center().y + (w->pivot.y - 0.5f) * w->size_.y;
+        if (w->anchor == UIAnchor::StretchHorizontal) anchorPt.y = parentRect.center().y;
+        if (w->anchor == UIAnchor::StretchVertical) anchorPt.x = parentRect.center().x;
+        n.rect = w->localRect();
+        n.widget = w;
+        n.depth = w->depth;
+    }
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(anchorPt, 0.0f) + lp) *
+                      glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), ls);
+    n.world = nodes_[parentIndex].world * local;
+    if (!w) {
+        // A plain group object measures from its parent's rectangle.
+        glm::vec2 s(std::abs(ls.x) > 1e-6f ? ls.x : 1.0f, std::abs(ls.y) > 1e-6f ? ls.y : 1.0f);
+        n.rect = {(parentRect.min - glm::vec2(lp)) / s, (parentRect.max - glm::vec2(lp)) / s};
+        if (n.rect.min.x > n.rect.max.x) std::swap(n.rect.min.x, n.rect.max.x);
+        if (n.rect.min.y > n.rect.max.y) std::swap(n.rect.min.y, n.rect.max.y);
+    }
+    float own = 1.0f;
+    if (w) own *= w->alpha * w->color.a;
+    if (panel && panel->enabled()) {
+        own *= panel->alpha;
+        n.panelDepth = panel->depth;
+        n.panelNode = static_cast<int>(nodes_.size());
+        if (!w) n.depth = 0;
+        if (panel->clipping) {
+            UIRect cr{-panel->clipSize * 0.5f, panel->clipSize * 0.5f};
+            if (!w) n.rect = cr;
+            glm::vec2 c0 = Apply(n.world, cr.min), c1 = Apply(n.world, cr.max);
+            glm::vec2 c2 = Apply(n.world, {cr.min.x, cr.max.y}), c3 = Apply(n.world, {cr.max.x, cr.min.y});
+            glm::vec2 lo = glm::min(glm::min(c0, c1), glm::min(c2, c3));
+            glm::vec2 hi = glm::max(glm::max(c0, c1), glm::max(c2, c3));
+            glm::vec4 clip{lo.x, lo.y, hi.x, hi.y};
+            if (n.clipped) {
+                clip = {std::max(clip.x, n.clip.x), std::max(clip.y, n.clip.y), std::min(clip.z, n.clip.z),
+                        std::min(clip.w, n.clip.w)};
+            }
+            n.clip = clip;
+            n.clipped = true;
+        }
+    }
+    n.alpha = n.inheritedAlpha * own;
+
+    // Tap target: a UICollider decides alone; else any interactive component that wants taps.
+    if (UICollider* col = go->GetComponent<UICollider>()) {
+        n.hit = col->enabled();
+        if (col->size.x > 0.0f && col->size.y > 0.0f) n.hitRect = {col->center - col->size * 0.5f, col->center + col->size * 0.5f};
+        else n.hitRect = n.rect;
+    } else {
+        scratchRaw_.clear();
+        go->GetComponents<UIInteractive>(scratchRaw_);
+        for (UIInteractive* c : scratchRaw_) n.hit |= c->IsHitTarget();
+        n.hitRect = n.rect;
+    }
+
+    int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(n);
+    for (int i = 0; i < t->childCount(); ++i) {
+        UIRect r = nodes_[index].rect;
+        LayoutTree(t->GetChild(i)->gameObject(), index, r);
+    }
+}
+
+int UISystem::FindNode(const GameObject* go) const {
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
+        if (nodes_[i].go == go) return i;
+    return -1;
+}
+
+bool UISystem::Locate(GameObject* go, glm::vec2& screenPoint) {
+    if (!go) return false;
+    UpdateLayout();
+    int i = FindNode(go);
+    if (i < 0) return false;
+    const Node& n = nodes_[i];
+    screenPoint = Apply(n.world, n.hit ? n.hitRect.center() : n.rect.center());
+    return true;
+}
+
+bool UISystem::ScreenToLocal(GameObject* go, glm::vec2 screen, glm::vec2& local) {
+    if (layoutFrame_ != Time::frameCount()) UpdateLayout();
+    int i = FindNode(go);
+    return i >= 0 && Invert(nodes_[i].world, screen, local);
+}
+
+bool UISystem::Bounds(GameObject* root, GameObject* space, UIRect& out) {
+    if (layoutFrame_ != Time::frameCount()) UpdateLayout();
+    int si = FindNode(space);
+    if (si < 0) return false;
+    bool any = false;
+    for (const Node& n : nodes_) {
+        if (!n.widget) continue;
+        // Descendant of `root` (or root itself)?
+        bool under = false;
+        for (const Transform* t = n.go->transform(); t; t = t->parent()) {
+            if (t->gameObject() == root) { under = true; break; }
+        }
+        if (!under) continue;
+        glm::vec2 corners[4] = {n.rect.min, n.rect.max, {n.rect.min.x, n.rect.max.y}, {n.rect.max.x, n.rect.min.y}};
+        for (glm::vec2 c : corners) {
+            glm::vec2 l;
+            if (!Invert(nodes_[si].world, Apply(n.world, c), l)) continue;
+            if (!any) { out.min = out.max = l; any = true; }
+            else { out.min = glm::min(out.min, l); out.max = glm::max(out.max, l); }
+        }
+    }
+    return any;
+}
+
+bool UISystem::InsideHit(const Node& n, glm::vec2 screen) const {
+    if (n.clipped && (screen.x < n.clip.x || screen.y < n.clip.y || screen.x > n.clip.z || screen.y > n.clip.w)) return false;
+    glm::vec2 l;
+    return Invert(n.world, screen, l) && n.hitRect.Contains(l);
+}
+
+GameObject* UISystem::HitTest(glm::vec2 screen) {
+    if (layoutFrame_ != Time::frameCount()) UpdateLayout();
+    // Top-most first: the last in draw order wins.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const Node& n = nodes_[*it];
+        if (n.hit && InsideHit(n, screen)) return n.ref.Get();
+    }
+    return nullptr;
+}
+
+bool UISystem::IsShown(GameObject* go) {
+    if (layoutFrame_ != Time::frameCount()) UpdateLayout();
+    int i = FindNode(go);
+    return i >= 0 && nodes_[i].widget && nodes_[i].widget->enabled() && nodes_[i].alpha > 0.001f;
+}
+
+// ---- Pointer ----
+
+UIPointer UISystem::PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta) {
+    UIPointer p;
+    p.screen = screen;
+    p.delta = delta;
+    p.dragging = dragging_;
+    ScreenToLocal(go, screen, p.local);
+    return p;
+}
+
+void UISystem::Dispatch(GameObject* go, int what, const UIPointer& p, bool pressed) {
+    // Handles: a handler may destroy the object or its other components at once.
+    scratchRaw_.clear();
+    go->GetComponents<UIInteractive>(scratchRaw_);
+    scratch_.clear();
+    for (UIInteractive* c : scratchRaw_) scratch_.push_back(Ref<UIInteractive>(c));
+    for (size_t i = 0; i < scratch_.size(); ++i) {
+        UIInteractive* c = scratch_[i].Get();
+        if (!c || !c->enabled()) continue;
+        switch (what) {
+        case kPress: c->OnPointerPress(pressed, p); break;
+        case kClick: c->OnPointerClick(p); break;
+        case kDrag: c->OnPointerDrag(p); break;
+        case kDragEnd: c->OnPointerDragEnd(p); break;
+        case kHover: c->OnPointerHover(pressed); break;
+        }
+    }
+}
+
+void UISystem::ProcessPointer() {
+    if (inputFrame_ == Time::frameCount()) return;
+    inputFrame_ = Time::frameCount();
+    const glm::vec2 pos = Input::mousePosition();
+    const bool down = Input::GetMouseButtonDown(0);
+    const bool held = Input::GetMouseButton(0);
+    const bool up = Input::GetMouseButtonUp(0);
+
+    // Ads over the screen take the pointer first.
+    if (down) pointerBlocked_ = false;
+    if (UIAdOverlay::HandlePointer(down, up, pos, screen_) || pointerBlocked_) {
+        if (down) pointerBlocked_ = true;
+        if (up) pointerBlocked_ = false;
+        lastPos_ = pos;
+        return;
+    }
+
+    if (!held && !up && !Application::isHeadless()) {
+        GameObject* h = HitTest(pos);
+        GameObject* old = hovered_.Get();
+        if (h != old) {
+            if (old) Dispatch(old, kHover, UIPointer{}, false);
+            hovered_ = h;
+            if (h) Dispatch(h, kHover, UIPointer{}, true);
+        }
+    }
+
+    if (down) {
+        GameObject* target = HitTest(pos);
+        pressed_ = target;
+        pressPos_ = lastPos_ = pos;
+        dragging_ = false;
+        clickCancelled_ = false;
+        if (target) {
+            selected_ = target;
+            keyboardSelection_ = false;
+            Dispatch(target, kPress, PointerFor(target, pos, {0.0f, 0.0f}), true);
+            if (GameObject* g = pressed_.Get()) g->SendMessage(OnPressId(), true);
+        }
+    } else if (held) {
+        if (GameObject* p = pressed_.Get()) {
+            glm::vec2 delta = pos - lastPos_;
+            if (!dragging_ && glm::length(pos - pressPos_) > dragThreshold) {
+                dragging_ = true;
+                scratchRaw_.clear();
+                p->GetComponents<UIInteractive>(scratchRaw_);
+                for (UIInteractive* c : scratchRaw_) clickCancelled_ |= c->enabled() && c->CancelsClickOnDrag();
+                delta = pos - pressPos_;  // the whole way from the press, so nothing is lost
+            }
+            if (delta.x != 0.0f || delta.y != 0.0f) Dispatch(p, kDrag, PointerFor(p, pos, delta), false);
+        }
+    }
+    if (up) {
+        if (GameObject* p = pressed_.Get()) {
+            Ref<GameObject> keep(p);
+            pressed_ = nullptr;
+            UIPointer ptr = PointerFor(p, pos, pos - lastPos_);
+            Dispatch(p, kPress, ptr, false);
+            if (dragging_ && keep) Dispatch(p, kDragEnd, ptr, false);
+            if (keep) p->SendMessage(OnPressId(), false);
+            if (keep && !clickCancelled_) {
+                UpdateLayout();  // handlers may have changed the scene
+                if (HitTest(pos) == p) {
+                    Dispatch(p, kClick, ptr, false);
+                    if (keep) p->SendMessage(OnClickId(), SendMessageOptions::DontRequireReceiver);
+                }
+            }
+        }
+        pressed_ = nullptr;
+        dragging_ = false;
+    }
+    lastPos_ = pos;
+}
+
+// ---- Drawing ----
+
+void UISystem::Draw() {
+    drawn_ = 0;
+    if (!GuiFrame::InFrame()) return;
+    ImDrawList* dl = GuiFrame::DrawList();
+    if (!dl) return;
+    const float H = screen_.y;
+    for (int idx : order_) {
+        Node& n = nodes_[idx];
+        UIWidget* w = n.widget;
+        if (!w || !w->enabled() || !n.ref) continue;
+        float alpha = n.inheritedAlpha * w->alpha;
+        if (UIPanel* panel = n.panelNode == idx ? n.go->GetComponent<UIPanel>() : nullptr) alpha *= panel->alpha;
+        if (alpha <= 0.001f || w->color.a * w->tint_.a <= 0.001f) continue;
+        // local -> draw list (y down): origin o and linear part A.
+        glm::vec2 o = Apply(n.world, {0.0f, 0.0f});
+        float a00 = n.world[0][0], a01 = n.world[1][0], a10 = n.world[0][1], a11 = n.world[1][1];
+        float det = a00 * a11 - a01 * a10;
+        if (std::abs(det) < 1e-8f) continue;  // edge-on: nothing to see
+        float s = std::sqrt(std::abs(det));
+        UIDrawContext ctx;
+        ctx.drawList = dl;
+        ctx.origin = {o.x, H - o.y};
+        ctx.scale = s;
+        ctx.alpha = alpha;
+        if (n.clipped) dl->PushClipRect(ImVec2(n.clip.x, H - n.clip.w), ImVec2(n.clip.z, H - n.clip.y), true);
+        int first = dl->VtxBuffer.Size;
+        w->Draw(ctx);
+        // Straighten: the widget drew axis-aligned at scale s; apply rotation and uneven scale.
+        float c00 = a00 / s, c01 = -a01 / s, c10 = -a10 / s, c11 = a11 / s;
+        if (std::abs(c00 - 1.0f) > 1e-4f || std::abs(c11 - 1.0f) > 1e-4f || std::abs(c01) > 1e-4f || std::abs(c10) > 1e-4f) {
+            for (int v = first; v < dl->VtxBuffer.Size; ++v) {
+                ImVec2& p = dl->VtxBuffer[v].pos;
+                float dx = p.x - ctx.origin.x, dy = p.y - ctx.origin.y;
+                p = ImVec2(ctx.origin.x + c00 * dx + c01 * dy, ctx.origin.y + c10 * dx + c11 * dy);
+            }
+        }
+        if (n.clipped) dl->PopClipRect();
+        ++drawn_;
+    }
+    DrawSelection(dl, H);
+    UIAdOverlay::Draw(screen_);
+}
+
+void UISystem::DrawSelection(ImDrawList* dl, float H) {
+    if (!keyboardSelection_) return;
+    GameObject* sel = selected_.Get();
+    if (!sel) return;
+    int i = FindNode(sel);
+    if (i < 0) return;
+    const Node& n = nodes_[i];
+    const UIRect& r = n.hit ? n.hitRect : n.rect;
+    glm::vec2 c[4] = {Apply(n.world, r.min), Apply(n.world, {r.max.x, r.min.y}), Apply(n.world, r.max),
+                      Apply(n.world, {r.min.x, r.max.y})};
+    ImVec2 pts[4];
+    for (int k = 0; k < 4; ++k) pts[k] = ImVec2(c[k].x, H - c[k].y);
+    float pulse = 0.6f + 0.4f * std::sin(static_cast<float>(Time::unscaledTime()) * 6.0f);
+    dl->AddPolyline(pts, 4, IM_COL32(255, 214, 64, static_cast<int>(255 * pulse)), ImDrawFlags_Closed, 3.0f);
+}
+
+void UISystem::OnGUIPass() {
+    UpdateLayout();
+    if (inputFrame_ != Time::frameCount()) {
+        ProcessPointer();
+        UpdateLayout();  // what the handlers changed shows in this frame
+    }
+    Draw();
+}
+
+void UISystem::OnSceneUnload() {
+    nodes_.clear();
+    order_.clear();
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+    dragging_ = false;
+}
+
+void UISystem::OnReset() {
+    OnSceneUnload();
+    selected_ = nullptr;
+    keyboardSelection_ = false;
+    pointerBlocked_ = false;
+    layoutFrame_ = inputFrame_ = -1;
+}

@@ -1,0 +1,116 @@
+// The UI toolkit's frame work, as an engine module: in the GUI pass it lays out every UI tree
+// (objects under a UIRoot), routes the pointer to the top-most tap target (press, drag, release,
+// click; "OnPress"(bool) and "OnClick" by name), draws the widgets in depth order with ImGui draw
+// lists, and draws the ad service's banner and full-screen ads over everything. It also holds the
+// keyboard selection and the UI sound volume, and tells the automation runner where objects are.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/gui/UIInteractive.h"
+#include "platform/gui/UIWidget.h"
+
+class UIPanel;
+struct ImDrawList;
+
+class UISystem : public EngineModule {
+public:
+    /// The one UI system; joins the engine's frame on first use.
+    static UISystem& Get();
+
+    // ---- Keyboard selection ----
+    GameObject* selectedObject() const { return selected_.Get(); }
+    /// Selects an object for keyboard use (highlighted while visible); null clears it.
+    void SetSelectedObject(GameObject* go);
+    bool selectionFromKeyboard() const { return keyboardSelection_; }
+
+    // ---- Sound ----
+    /// Volume of UI sounds 0..1 (button clicks).
+    static float soundVolume();
+    static void SetSoundVolume(float volume);
+    /// Plays a UI clip at the UI volume through the installed player (none: silent).
+    static void PlaySound(const std::string& clip);
+    /// Installed by the audio layer: plays `clip` once at `volume`.
+    static void SetSoundPlayer(std::function<void(const std::string& clip, float volume)> player);
+
+    // ---- Pointer ----
+    GameObject* pressedObject() const { return pressed_.Get(); }
+    GameObject* hoveredObject() const { return hovered_.Get(); }
+    /// Screen pixels the pointer must move before a press becomes a drag.
+    float dragThreshold = 12.0f;
+
+    // ---- Layout queries (the layout of the current frame, made on demand) ----
+    /// Lays out every UI tree now.
+    void UpdateLayout();
+    /// Screen point (pixels, origin bottom-left) of the centre of an object's rectangle; false
+    /// when the object is not part of a shown UI tree.
+    bool Locate(GameObject* go, glm::vec2& screenPoint);
+    /// A screen point in an object's local units; false when the object is not laid out.
+    bool ScreenToLocal(GameObject* go, glm::vec2 screen, glm::vec2& local);
+    /// The rectangle covering the widgets of `root` and its descendants, in `space`'s local units.
+    bool Bounds(GameObject* root, GameObject* space, UIRect& out);
+    /// The top-most tap target under a screen point, or null.
+    GameObject* HitTest(glm::vec2 screen);
+    /// Whether a widget of this object was drawn (or would be) in the current layout.
+    bool IsShown(GameObject* go);
+    /// Widgets drawn by the last Draw.
+    int drawnWidgets() const { return drawn_; }
+    /// Screen size the layout uses (the GUI frame's display size).
+    glm::vec2 screenSize() const;
+
+    /// Routes this frame's pointer input (once per frame; the GUI pass may run more often).
+    void ProcessPointer();
+    /// Draws the widgets into the GUI frame's draw list (nothing when no GUI frame is open).
+    void Draw();
+
+    // EngineModule
+    void OnGUIPass() override;
+    void OnSceneUnload() override;
+    void OnReset() override;
+
+private:
+    UISystem();
+    struct Node {
+        GameObject* go = nullptr;
+        Ref<GameObject> ref;
+        int parent = -1;
+        glm::mat4 world{1.0f};   // local units -> screen pixels, y up
+        UIRect rect;
+        float inheritedAlpha = 1.0f, alpha = 1.0f;
+        UIWidget* widget = nullptr;
+        int32_t rootOrder = 0, panelDepth = 0, depth = 0;
+        int panelNode = -1;
+        bool clipped = false;
+        glm::vec4 clip{0.0f};    // minx, miny, maxx, maxy in screen pixels (y up)
+        bool hit = false;
+        UIRect hitRect;
+    };
+    void LayoutTree(GameObject* go, int parent, const UIRect& parentRect);
+    int FindNode(const GameObject* go) const;
+    bool Before(int a, int b) const;  // draw order
+    bool InsideHit(const Node& n, glm::vec2 screen) const;
+    void Dispatch(GameObject* go, int what, const UIPointer& p, bool pressed);
+    UIPointer PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta);
+    void DrawSelection(ImDrawList* dl, float screenH);
+
+    std::vector<Node> nodes_;
+    std::vector<int> order_;
+    std::vector<Ref<UIInteractive>> scratch_;
+    std::vector<UIInteractive*> scratchRaw_;
+    int64_t layoutFrame_ = -1;
+    int64_t inputFrame_ = -1;
+    glm::vec2 screen_{1280.0f, 720.0f};
+    int32_t currentRootOrder_ = 0;
+
+    Ref<GameObject> pressed_, hovered_, selected_;
+    bool keyboardSelection_ = false;
+    glm::vec2 pressPos_{0.0f}, lastPos_{0.0f};
+    bool dragging_ = false, clickCancelled_ = false;
+    bool pointerBlocked_ = false;  // this press began on an ad
+    int drawn_ = 0;
+};

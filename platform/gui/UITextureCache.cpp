@@ -1,0 +1,76 @@
+#include "platform/gui/UITextureCache.h"
+
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/RenderModule.h"
+
+namespace {
+
+struct Image {
+    GLuint id = 0;
+    int width = 0, height = 0;
+};
+
+std::unordered_map<std::string, Image>& Cache() {
+    static std::unordered_map<std::string, Image> cache;
+    return cache;
+}
+
+Image Load(const std::string& path) {
+    Image img;
+    std::string file = path;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+    std::string full = Resources::ContentRoot() + "/" + file;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(full.c_str(), &img.width, &img.height, &channels, 4);
+    if (!pixels) {
+        Log::Error("UI: cannot load image " + full + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
+        return img;
+    }
+    glGenTextures(1, &img.id);
+    glBindTexture(GL_TEXTURE_2D, img.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stbi_image_free(pixels);
+    return img;
+}
+
+bool HasGpu() {
+    RenderModule& r = RenderModule::Get();
+    return r.initialized() && !r.headless();
+}
+
+}  // namespace
+
+void* UITextureCache::Get(const std::string& path) {
+    if (path.empty() || !HasGpu()) return nullptr;
+    auto& cache = Cache();
+    auto it = cache.find(path);
+    if (it == cache.end()) it = cache.emplace(path, Load(path)).first;
+    return it->second.id ? reinterpret_cast<void*>(static_cast<intptr_t>(it->second.id)) : nullptr;
+}
+
+bool UITextureCache::Size(const std::string& path, int& width, int& height) {
+    auto it = Cache().find(path);
+    if (it == Cache().end() || it->second.id == 0) return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
+}
+
+void UITextureCache::Clear() {
+    for (auto& [path, img] : Cache()) {
+        if (img.id && HasGpu()) glDeleteTextures(1, &img.id);
+    }
+    Cache().clear();
+}

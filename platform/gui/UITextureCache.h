@@ -1,0 +1,16 @@
+// Images for sprites: PNG files under content/ loaded once and handed to the GUI back end.
+// Headless runs have no GPU: every image reads as missing and sprites draw their area instead.
+#pragma once
+
+#include <string>
+
+class UITextureCache {
+public:
+    /// Texture handle of the draw list for "textures/ui_logo" (".png" optional); null when it
+    /// cannot be loaded (logged once per path) or when nothing is drawn on a GPU.
+    static void* Get(const std::string& path);
+    /// Pixel size of a loaded image; false when it is not loaded.
+    static bool Size(const std::string& path, int& width, int& height);
+    /// Forgets every image (the GL context is going away).
+    static void Clear();
+};

@@ -1,0 +1,67 @@
+#include "platform/gui/UIToggle.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/gui/UISystem.h"
+
+REGISTER_COMPONENT(UIToggle);
+
+UIToggle* UIToggle::current = nullptr;
+
+namespace {
+std::vector<UIToggle*>& AllToggles() {
+    static std::vector<UIToggle*> list;
+    return list;
+}
+}  // namespace
+
+void UIToggle::Bind(ClassBinder<UIToggle>& b) {
+    b.Inherit<UIInteractive>();
+    b.Field("checkmark", &UIToggle::checkmark);
+    b.Field("group", &UIToggle::group);
+    b.Field("optionCanBeNone", &UIToggle::optionCanBeNone);
+    b.Field("interactable", &UIToggle::interactable);
+    b.Field("onChangeBindings", &UIToggle::onChangeBindings);
+    b.Property("value", &UIToggle::value, &UIToggle::SetValue);
+    b.Message("Set", &UIToggle::SetValue);
+}
+
+void UIToggle::Awake() { AllToggles().push_back(this); }
+
+void UIToggle::OnDestroy() {
+    auto& all = AllToggles();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void UIToggle::OnEnable() { Show(); }
+
+void UIToggle::Start() { Show(); }
+
+void UIToggle::Show() {
+    if (GameObject* c = checkmark.Get()) c->SetActive(value_);
+}
+
+void UIToggle::Set(bool on, bool notify) {
+    if (on == value_) { Show(); return; }
+    value_ = on;
+    if (on && group != 0) {
+        for (UIToggle* t : AllToggles()) {
+            if (t != this && t->group == group && t->value_) t->Set(false, notify);
+        }
+    }
+    Show();
+    if (!notify) return;
+    UIToggle* previous = current;
+    current = this;
+    onChange.Invoke();
+    SendAll(onChangeBindings, value_);
+    current = previous;
+}
+
+void UIToggle::OnPointerClick(const UIPointer&) {
+    if (!interactable) return;
+    if (value_ && group != 0 && !optionCanBeNone) return;  // a radio button stays on
+    UISystem::PlaySound("click");
+    Set(!value_);
+}

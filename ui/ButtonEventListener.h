@@ -1,0 +1,19 @@
+// Turns the toolkit's tap notifications on a button into one command message to a controller:
+// "OnClick", "OnPress" or "OnRelease" with the button's GAME_EVENT.
+#pragma once
+
+#include "core/GameEvent.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+class ButtonEventListener : public Component {
+    COMPONENT_CLASS(ButtonEventListener);
+
+    GAME_EVENT mButtonID = GAME_EVENT::NOT_DEFINED;
+    Ref<GameObject> mMessageListenerObject;  // receives the commands; may be empty
+
+    /// A completed tap (also called directly for the keyboard's current selection).
+    void OnClick();
+    /// Finger down (true) or lifted (false).
+    void OnPress(bool isPressed);
+};
