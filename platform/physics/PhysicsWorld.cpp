@@ -29,7 +29,6 @@ void* CountedAlloc(size_t size) {
 void CountedFree(void* p) { std::free(p); }
 }  // namespace
 
-int64_t PhysicsBulletAllocations() { return gBulletAllocations.load(std::memory_order_relaxed); }
 
 // ---- The Bullet world and the records ---------------------------------------------------------
 
@@ -240,6 +239,12 @@ bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     return false;
 }
 
+void FilteredRayCallback::TestObject(const btCollisionObject* o) {
+    if (!needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) return;
+    const btTransform from(btQuaternion::getIdentity(), from_), to(btQuaternion::getIdentity(), to_);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(), *this);
+}
+
 btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     PhysicsShape* s = ShapeOf(r.m_collisionObject, child);
@@ -397,6 +402,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 PhysicsStats PhysicsWorld::Stats() const {
     PhysicsStats s;
     s.steps = steps_;
+    s.bulletAllocations = gBulletAllocations.load(std::memory_order_relaxed);
     if (!impl_) return s;
     s.bodies = static_cast<int>(impl_->bodies.size());
     s.wheels = static_cast<int>(impl_->wheels.size());
@@ -752,7 +758,7 @@ void PhysicsWorld::Step(float dt) {
 
     // Wheels push their bodies before Bullet integrates.
     for (auto& bp : w.bodies)
-        if (!bp->wheels.empty()) w.wheelSolver.Solve(w.world, *bp, dt, layerMatrix_);
+        if (!bp->wheels.empty()) w.wheelSolver.Solve(w.broadphase, *bp, dt, layerMatrix_);
 
     w.world.stepSimulation(dt, 0, dt);
     ++steps_;
