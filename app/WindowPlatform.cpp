@@ -188,7 +188,6 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-            if (down && e.key.keysym.sym == SDLK_F12) RenderModule::Get().RequestScreenshot();
             KeyCode k = MapKey(e.key.keysym.sym);
             if (k != KeyCode::None) Input::SetKey(k, down);
             break;

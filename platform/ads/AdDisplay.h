@@ -20,7 +20,7 @@ struct AdScreenState {
     float videoSeconds = 0.0f;         // rewarded: length of the video
     float secondsLeft = 0.0f;          // rewarded: seconds until the reward is earned, 0 after
     bool rewardEarned = false;         // rewarded: the video has paid
-    bool autoClose = false;            // a simulated viewer will close it (headless, or no UI drawing ads)
+    bool autoClose = false;            // a simulated viewer closes full-screen ads (headless, or no UI drawing them)
 };
 
 class AdDisplay {
@@ -31,9 +31,10 @@ public:
     static AdDisplay* Get();
 
     virtual AdScreenState State() const = 0;
-    /// The UI layer that draws the ads says so once (true). Until then, and always in headless
-    /// runs, a simulated viewer closes full-screen ads after their configured time, so a game
-    /// without the drawing never waits for a close that cannot come.
+    /// The UI layer that draws the ads may say so once (true); reading State() every frame
+    /// counts as drawing too. Without a drawing UI, and always in headless runs, a simulated
+    /// viewer closes full-screen ads after their configured time, so a game never waits for a
+    /// close that cannot come.
     virtual void SetViewerPresent(bool present) = 0;
     /// The viewer's close button: closes the full-screen ad; a rewarded video still playing
     /// closes unpaid, as with Skip.

@@ -162,7 +162,7 @@ void DesktopAdService::Tick(float dt) {
         }
     }
 
-    const bool simulatedViewer = Application::isHeadless() || !viewerPresent_;
+    const bool simulatedViewer = !ViewerPresent();
     for (Slot& s : slots_) {
         if (s.phase == Phase::Loading) {
             s.timer -= dt;
@@ -228,8 +228,15 @@ void DesktopAdService::Dispatch(const Event& e) {
     }
 }
 
+bool DesktopAdService::ViewerPresent() const {
+    if (Application::isHeadless()) return false;
+    return viewerPresent_ || stateReadFrame_ >= Time::frameCount() - 1;
+}
+
 AdScreenState DesktopAdService::State() const {
     AdScreenState st;
+    st.autoClose = !ViewerPresent();
+    stateReadFrame_ = Time::frameCount();
     for (const Slot& s : slots_) {
         if (s.kind == AdKind::Banner && s.wanted && s.phase == Phase::Loaded) {
             st.bannerVisible = true;
@@ -241,7 +248,6 @@ AdScreenState DesktopAdService::State() const {
         st.fullScreen = s->kind;
         st.fullScreenAdUnit = s->unit;
         st.shownSeconds = s->shown;
-        st.autoClose = Application::isHeadless() || !viewerPresent_;
         if (s->kind == AdKind::Rewarded) {
             st.videoSeconds = settings_.videoLength;
             st.secondsLeft = s->paid ? 0.0f : std::max(0.0f, settings_.videoLength - s->shown);
@@ -259,5 +265,6 @@ void DesktopAdService::OnReset() {
     events_.clear();
     inits_.clear();
     showing_ = 0;
+    stateReadFrame_ = -10;
     for (float& d : failDebt_) d = 0.0f;
 }

@@ -91,5 +91,7 @@ private:
     uint64_t showing_ = 0;
     float failDebt_[4] = {0, 0, 0, 0};  // per AdKind: the share of failures owed
     bool viewerPresent_ = false;
+    mutable int64_t stateReadFrame_ = -10;  // a UI layer reading State() every frame draws the ads
+    bool ViewerPresent() const;
     bool registered_ = false;
 };

@@ -43,7 +43,7 @@ int Application::exitCode() { return A().exitCode; }
 void Application::Fail(const std::string& message) {
     if (!A().failure.empty()) return;
     A().failure = message;
-    Log::Error(message);
+    Log::Record(message);  // the host prints it once, as the program's last word
     A().quit = true;
     A().exitCode = 1;
 }
@@ -52,6 +52,7 @@ void Application::ResetState() {
     A().quit = false;
     A().exitCode = 0;
     A().failure.clear();
+    A().options.clear();
 }
 
 void Application::OpenURL(const std::string& url) {

@@ -14,8 +14,9 @@ enum Hook { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kOnGUI = 3 };
 }
 
 Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
+    // Never destroyed: objects still alive at exit are not torn down after the statics they use.
+    static Engine* engine = new Engine();
+    return *engine;
 }
 
 Engine::Engine() {

@@ -16,6 +16,8 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+    /// Adds a line to the capture only (the caller shows it itself).
+    static void Record(std::string_view text);
     /// Everything written so far (each entry followed by a newline unless it ends in one).
     static const std::string& Captured();
     static void ClearCapture();

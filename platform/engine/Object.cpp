@@ -8,8 +8,8 @@ struct SlotTable {
     std::vector<uint32_t> freeSlots;
 };
 SlotTable& Slots() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable();  // outlives every object, even at exit
+    return *table;
 }
 }  // namespace
 

@@ -20,6 +20,7 @@ ImFont* Font(float pixelSize) {
 }
 
 glm::vec2 DisplaySize() {
+    EnsureContext();  // the UI asks for the size first: headless runs get their GUI frame from here on
     if (ImGui::GetCurrentContext()) {
         ImVec2 s = ImGui::GetIO().DisplaySize;
         if (s.x > 0 && s.y > 0) return {s.x, s.y};

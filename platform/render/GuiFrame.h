@@ -12,7 +12,8 @@ void EnsureContext();
 /// DejaVu Sans loaded at the size nearest to `pixelSize`; draw it at any size with
 /// ImDrawList::AddText(font, size, ...). Never null once a context exists.
 ImFont* Font(float pixelSize);
-/// Display size in pixels (the window's drawable size, or the virtual screen when headless).
+/// Display size in pixels (the window's drawable size, or the virtual screen when headless);
+/// creates the headless GUI frame when nothing has yet.
 glm::vec2 DisplaySize();
 /// True between the start and the end of the GUI pass (ImGui::NewFrame .. ImGui::Render).
 bool InFrame();

@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
@@ -152,6 +153,7 @@ void RenderModule::DrawFrame() {
 
 void RenderModule::OnDraw() {
     if (headless_) return;
+    if (Input::GetKeyDown(KeyCode::F12)) RequestScreenshot();  // the key, or the automation's "key F12"
     if (window_) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -188,28 +188,35 @@ TEST_F(DesktopAds, InterstitialClosesByButtonOrViewerAndBannerShowsOnceLoaded) {
     EXPECT_FALSE(svc.State().bannerVisible);
 }
 
-TEST_F(DesktopAds, WithAWindowTheViewerClosesOnceTheUiDrawsTheAds) {
+TEST_F(DesktopAds, WithAWindowThePlayerClosesAdsThatTheUiDraws) {
     Application::SetHeadless(false);
     Recorder rec;
-    auto show = [&] {
+    auto show = [&](bool drawEveryFrame) {
         auto ad = svc.CreateInterstitial("full");
         rec.Attach(*ad);
         ad->Load(AdRequest{});
         Run(1.0f);
         ad->Show();
-        Run(10.0f);
+        for (int i = 0; i < 100; ++i) {
+            if (drawEveryFrame) svc.State();
+            svc.Tick(0.1f);
+        }
         return ad;
     };
-    auto undrawn = show();  // nobody draws it: the simulated viewer closes it
+    auto undrawn = show(false);  // nobody draws it: the simulated viewer closes it
     EXPECT_EQ(rec.events.back(), "closed");
     EXPECT_TRUE(AdDisplay::Get() == &svc);
-    svc.SetViewerPresent(true);
-    auto drawn = show();
+
+    auto drawn = show(true);     // a UI reads the state every frame: it stays up for the player
     EXPECT_EQ(rec.events.back(), "loaded");
     EXPECT_FALSE(svc.State().autoClose);
     svc.Close();
     svc.Tick(0.0f);
     EXPECT_EQ(rec.events.back(), "closed");
+
+    svc.SetViewerPresent(true);  // or the UI says so once
+    auto told = show(false);
+    EXPECT_EQ(rec.events.back(), "loaded");
     svc.SetViewerPresent(false);
 }
 

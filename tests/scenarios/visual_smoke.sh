@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Visual smoke test: the real window under Xvfb draws the 3D view (lit meshes, fog, particles)
-# and the UI; quality level 1 looks different from level 4; a tapped button changes a label.
+# and the UI; quality level 1 looks different from level 4; a tapped button changes a label;
+# sound plays through the OpenAL device (its null driver) and a one-shot clip ends.
 # Usage: bash tests/scenarios/visual_smoke.sh /path/to/vardello   (from the source root)
 set -euo pipefail
 BIN="$1"
@@ -27,6 +28,15 @@ screenshot $TMP/q4.png
 call /Settings:RenderSettings.SetQualityLevel 1
 frames 2
 screenshot $TMP/q1.png
+expect /Engine:AudioSource.isPlaying == true
+expect /Dust:ParticleSystem.particleCount > 10
+set /Engine:AudioSource.loop false
+set /Engine:AudioSource.clip "click"
+call /Engine:AudioSource.Play
+wait 0.3
+expect /Engine:AudioSource.isPlaying == false
+key F12
+frames 2
 quit
 EOS
 run_window content/scenes/RenderTest.xml "$TMP/3d.script"
@@ -36,16 +46,21 @@ echo "whole frame: $whole"
 echo "$whole" | grep -q "size 1280x720" || fail "screenshot is not 1280x720"
 colours="$(echo "$whole" | field colours)"
 [ "$colours" -gt 300 ] || fail "the frame is nearly one flat colour ($colours colours)"
-# The sky (top band) is blue, the ground (bottom band) grey, the red box red.
+# The sky (top band) is blue, the textured road grey, the grass green, the red box red.
 sky="$(probe "$TMP/q4.png" 0 0 1280 100)"
-ground="$(probe "$TMP/q4.png" 0 620 1280 100)"
+ground="$(probe "$TMP/q4.png" 560 650 60 60)"
+grass="$(probe "$TMP/q4.png" 40 500 200 150)"
 box="$(probe "$TMP/q4.png" 450 350 80 70)"
-echo "sky: $sky"; echo "ground: $ground"; echo "red box: $box"
+echo "sky: $sky"; echo "road: $ground"; echo "grass: $grass"; echo "red box: $box"
 read -r _ _ _ _ _ _ _ sr sg sb <<<"$sky"
 read -r _ _ _ _ _ _ _ gr gg gb <<<"$ground"
 read -r _ _ _ _ _ _ _ br bg bb <<<"$box"
+read -r _ _ _ _ _ _ _ lr lg lb <<<"$grass"
+[ "${lg%.*}" -gt $(( ${lr%.*} + 30 )) ] && [ "${lg%.*}" -gt $(( ${lb%.*} + 30 )) ] || fail "grass texture is not drawn ($grass)"
+spread="$(echo "$ground" | field spread)"
+awk -v s="$spread" 'BEGIN { exit !(s > 2) }' || fail "the road texture is flat ($ground)"
 [ "${sb%.*}" -gt "${sr%.*}" ] || fail "sky is not blue ($sky)"
-[ "$(( ${gr%.*} > ${gb%.*} ? ${gr%.*} - ${gb%.*} : ${gb%.*} - ${gr%.*} ))" -lt 40 ] || fail "ground is not grey ($ground)"
+[ "$(( ${gr%.*} > ${gb%.*} ? ${gr%.*} - ${gb%.*} : ${gb%.*} - ${gr%.*} ))" -lt 40 ] || fail "road is not grey ($ground)"
 [ "${br%.*}" -gt $(( ${bg%.*} + 60 )) ] || fail "the lit red box is not drawn ($box)"
 # Quality 4 draws shadows: the ground beside the pillar and the ball is dark there, lit at level 1.
 for region in "560 362 40 20" "680 385 40 20"; do
@@ -56,5 +71,8 @@ for region in "560 362 40 20" "680 385 40 20"; do
     echo "shadow at $region: quality 4 red $dark, quality 1 red $lit"
     [ "$lit" -gt $(( dark + 20 )) ] || fail "no shadow at quality 4 (or one at quality 1) at $region"
 done
+
+# F12 wrote a screenshot into the data directory.
+ls "$TMP"/data/screenshot-*.png >/dev/null 2>&1 || fail "F12 wrote no screenshot into the data directory"
 
 echo "visual smoke test passed"
