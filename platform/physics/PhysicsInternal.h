@@ -74,6 +74,8 @@ struct FilteredRayCallback : public btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
     bool LayerOk(const PhysicsShape* s) const;
+    /// Tests the ray against one object (boxes exactly, other shapes through Bullet).
+    void TestObject(const btCollisionObject* o);
     void Offer(const btCollisionObject* o, PhysicsShape* s, btScalar fraction, const btVector3& normal);
 
     btVector3 from_, to_;
