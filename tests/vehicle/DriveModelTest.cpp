@@ -360,6 +360,22 @@ TEST_F(DriveModelTest, SpeedFigureAndEnginePitch) {
     EXPECT_FLOAT_EQ(engine->pitch, 2.0f);  // capped at the maximum
 }
 
+TEST_F(DriveModelTest, GearboxWrittenFromOutsideCannotBreakTheDriveStep) {
+    car->SetCurrentGear(7);
+    Drive();
+    EXPECT_EQ(car->GetCurrentGear(), 1);
+    car->SetCurrentGear(-3);
+    Drive();
+    EXPECT_EQ(car->GetCurrentGear(), 0);
+    car->SetGearRatio({});
+    SetVertical(1.0f);
+    Drive();  // no gears: parked
+    for (WheelCollider* w : {fl, fr, rl, rr}) {
+        EXPECT_EQ(w->motorTorque, 0.0f);
+        EXPECT_EQ(w->brakeTorque, 900000.0f);
+    }
+}
+
 TEST_F(DriveModelTest, ControlButtonsArePointedAtTheCarAndDriveIt) {
     GameObject* gas = Make("Gas");
     gas->SetTag("CarControlButton");
