@@ -314,9 +314,18 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
             if (!c.sliding) {
                 omega = vLong / c.radius;
             } else {
-                omega = (c.momentum - c.accLong * c.radius) / c.inertia;
-                const float brake = c.brake / c.inertia;
-                omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+                // Sliding: the body took the edge of the grip; the wheel itself is pulled toward
+                // rolling with the ground by the tyre (up to its rolling grip) and held by the
+                // brake, so a free wheel keeps rolling, a braked one locks, a driven one spins.
+                omega = c.momentum / c.inertia;
+                const float tyre = c.budgetLong * c.radius;
+                if (c.brake >= tyre) {
+                    const float hold = (c.brake - tyre) / c.inertia;
+                    omega = std::abs(omega) <= hold ? 0.0f : omega - std::copysign(hold, omega);
+                } else {
+                    const float pull = tyre - c.brake;
+                    omega += std::clamp(c.inertia * (vLong / c.radius - omega), -pull, pull) / c.inertia;
+                }
             }
             w.hit_.forwardSlip = omega * c.radius - vLong;
             w.hit_.sidewaysSlip = v.dot(c.side);
