@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "ui/ButtonEventListener.h"
 
 REGISTER_COMPONENT(CarControll);
 
@@ -30,11 +30,11 @@ constexpr float kLockedBrakeTorque = 900000.0f;  // holds a wheel still
 constexpr float kAutoBrakeTorque = 700.0f;
 constexpr float kAutoBrakeSteerReturn = 0.01f;
 constexpr float kPedalStep = 0.1f;
-// Tilt inside +-0.01 steers straight; the margin keeps a product that is 0.01 up to float
-// rounding (0.002 g at sensitivity 1) inside the dead zone.
 // Engine revolutions below this count as standing: a wheel held by its brake reads a few
 // hundred-millionths of an rpm either way, which must not count as rolling backwards.
 constexpr float kStandingEngineRpm = 1.0f;
+// Tilt inside +-0.01 steers straight; the margin keeps a product that is 0.01 up to float
+// rounding (0.002 g at sensitivity 1) inside the dead zone.
 constexpr float kTiltDeadZone = 0.01f + 1e-6f;
 }  // namespace
 
@@ -123,16 +123,9 @@ void CarControll::SetBody(Rigidbody* rb) { body_.Reset(rb); }
 // ---- Messages ----
 
 void CarControll::InitializeControlButtons() {
-    // The button listener belongs to the UI layer; its target field is reached through its
-    // binding table so the drive model does not depend on the UI code.
-    const ClassInfo* listener = ClassRegistry::Get().Find("ButtonEventListener");
-    if (!listener) return;
-    const MemberInfo* target = listener->FindMember("mMessageListenerObject");
-    if (!target || !target->address || target->type->kind != TypeKind::ObjectRef) return;
-    for (GameObject* button : GameObject::FindGameObjectsWithTag("CarControlButton")) {
-        if (Component* c = button->GetComponent(listener))
-            *static_cast<Ref<GameObject>*>(target->address(c)) = Ref<GameObject>(gameObject());
-    }
+    for (GameObject* button : GameObject::FindGameObjectsWithTag("CarControlButton"))
+        if (ButtonEventListener* listener = button->GetComponent<ButtonEventListener>())
+            listener->mMessageListenerObject = gameObject();
 }
 
 void CarControll::OnPress(GAME_EVENT eventID) {
@@ -303,10 +296,14 @@ void CarControll::OnCollisionEnter(const Collision& c) {
 // ---- Drive step ----
 
 void CarControll::FixedUpdate() {
-    if (!hasRecord_ || !FrontLeftWheel || !FrontRightWheel || !BackLeftWheel || !BackRightWheel) {
+    if (!hasRecord_ || carControlData.GearRatio.empty() || !FrontLeftWheel || !FrontRightWheel || !BackLeftWheel ||
+        !BackRightWheel) {
         ParkWithoutRecord();
         return;
     }
+    // A gear written from outside (scripts, the authoring tools) is kept inside the gearbox.
+    const int32_t lastGear = static_cast<int32_t>(carControlData.GearRatio.size()) - 1;
+    carControlData.CurrentGear = std::clamp(carControlData.CurrentGear, 0, lastGear);
     DriveStep();
 }
 

@@ -32,7 +32,7 @@ TEST_F(TweenTest, OnceTweenPlaysForwardFinishesOnceAndStops) {
     TweenScale* t = MakeScale(0.5f);
     GameObject* listener = Make("Listener");
     listener->AddComponent<UiMessageProbe>();
-    t->onFinishedBindings.push_back({listener, "OnClick"});
+    t->onFinishedBindings.push_back({listener, "OnClick", ""});
     int finished = 0;
     t->onFinished.Add([&] {
         ++finished;

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "support/EngineFixture.h"
+#include "ui/ButtonEventListener.h"
 #include "vehicle/CarControll.h"
 #include "world/SweeperBrushBehaviour.h"
 
@@ -357,6 +358,45 @@ TEST_F(DriveModelTest, SpeedFigureAndEnginePitch) {
     engine->pitch = 5.0f;
     Drive();
     EXPECT_FLOAT_EQ(engine->pitch, 2.0f);  // capped at the maximum
+}
+
+TEST_F(DriveModelTest, GearboxWrittenFromOutsideCannotBreakTheDriveStep) {
+    car->SetCurrentGear(7);
+    Drive();
+    EXPECT_EQ(car->GetCurrentGear(), 1);
+    car->SetCurrentGear(-3);
+    Drive();
+    EXPECT_EQ(car->GetCurrentGear(), 0);
+    car->SetGearRatio({});
+    SetVertical(1.0f);
+    Drive();  // no gears: parked
+    for (WheelCollider* w : {fl, fr, rl, rr}) {
+        EXPECT_EQ(w->motorTorque, 0.0f);
+        EXPECT_EQ(w->brakeTorque, 900000.0f);
+    }
+}
+
+TEST_F(DriveModelTest, ControlButtonsArePointedAtTheCarAndDriveIt) {
+    GameObject* gas = Make("Gas");
+    gas->SetTag("CarControlButton");
+    auto* gasListener = gas->AddComponent<ButtonEventListener>();
+    gasListener->mButtonID = GAME_EVENT::BTN_ACCELERATOR;
+    GameObject* pause = Make("Pause");  // not a driving button: left alone
+    auto* pauseListener = pause->AddComponent<ButtonEventListener>();
+    pauseListener->mButtonID = GAME_EVENT::BTN_PAUSE;
+    GameObject* bare = Make("Bare");  // tagged, but without a listener
+    bare->SetTag("CarControlButton");
+
+    car->InitializeControlButtons();
+    EXPECT_EQ(gasListener->mMessageListenerObject.Get(), root);
+    EXPECT_EQ(pauseListener->mMessageListenerObject.Get(), nullptr);
+
+    gas->SendMessage(MessageId("OnPress"), true);
+    EXPECT_TRUE(car->bUiGasPressed);
+    Drive(3);
+    EXPECT_NEAR(car->speedButtons, 0.3f, 1e-5f);
+    gas->SendMessage(MessageId("OnPress"), false);
+    EXPECT_FALSE(car->bUiGasPressed);
 }
 
 }  // namespace

@@ -10,7 +10,20 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "support/EngineFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "vehicle/CarControll.h"
+
+/// Records the tags of the trigger colliders that touch its object, as garbage sees the brushes.
+class BrushTouchProbe : public Component {
+    COMPONENT_CLASS(BrushTouchProbe);
+    int touchesOn = 0, touchesOff = 0;
+    void OnTriggerStay(Collider& other) override {
+        if (other.gameObject()->CompareTag("SweeperBrushOn")) ++touchesOn;
+        if (other.gameObject()->CompareTag("SweeperBrushOff")) ++touchesOff;
+    }
+};
+REGISTER_COMPONENT(BrushTouchProbe);
+void BrushTouchProbe::Bind(ClassBinder<BrushTouchProbe>& b) { b.Inherit<Component>(); }
 
 namespace {
 
@@ -190,6 +203,42 @@ TEST_F(DriveTestSceneTest, TriggerUnderAWheelDoesNotDropTheCar) {
     Run(2.0f);
     EXPECT_NEAR(car->transform()->position().y, restY, 0.01f);
     EXPECT_LT(glm::degrees(std::acos(std::clamp(car->transform()->up().y, -1.0f, 1.0f))), 1.0f);
+}
+
+TEST_F(DriveTestSceneTest, RunningBrushTouchesGarbageWithItsOnTag) {
+    ASSERT_TRUE(LoadWith("Sweeper_Mini"));
+    Run(1.0f);
+    Transform* brush = car->transform()->Find("Brushes/Brush0/Spinner");
+    ASSERT_TRUE(brush);
+    GameObject* garbage = Make("Garbage");
+    garbage->transform()->SetPosition(brush->position() + glm::vec3(0.0f, 0.1f, 0.0f));
+    auto* box = garbage->AddComponent<BoxCollider>();
+    box->SetSize({0.5f, 0.3f, 0.5f});
+    box->SetIsTrigger(true);
+    auto* probe = garbage->AddComponent<BrushTouchProbe>();
+    Run(0.2f);
+    EXPECT_GT(probe->touchesOff, 0);
+    EXPECT_EQ(probe->touchesOn, 0);
+    car->SetIsCleaning(true);
+    Run(0.2f);
+    EXPECT_GT(probe->touchesOn, 0);
+}
+
+TEST_F(DriveTestSceneTest, DrivingIntoTheWallPlaysTheHitSoundButTheRoadDoesNot) {
+    ASSERT_TRUE(LoadWith("Sweeper_Mini"));
+    AudioSource* hit = car->hitSound.Get();
+    ASSERT_TRUE(hit);
+    Vertical(1.0f);
+    bool playedOnRoad = false, playedAtWall = false;
+    for (int i = 0; i < 2500 && !playedAtWall; ++i) {
+        Step(1, kStep);
+        const bool playing = hit->isPlaying();
+        if (car->transform()->position().z < 390.0f) playedOnRoad |= playing;
+        else playedAtWall |= playing;
+    }
+    EXPECT_FALSE(playedOnRoad);
+    EXPECT_TRUE(playedAtWall);
+    EXPECT_LT(car->transform()->position().z, 400.0f);  // the wall stopped it
 }
 
 TEST_F(DriveTestSceneTest, OnlyTheFirstSweeperIsActiveAndTheCameraFollowsIt) {
