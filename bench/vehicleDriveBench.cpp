@@ -2,9 +2,11 @@
 // inside whole frames of the drive-test scene with the physics step.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AllocCounter.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -19,6 +21,10 @@ CarControll* LoadDriveTest() {
     Engine& e = Engine::Get();
     e.Reset();
     Log::SetEcho(false);
+    // The scene's profile object writes its save file: keep it out of the working directory.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vardello-drive-bench";
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
     Resources::SetContentRoot(VARDELLO_SOURCE_CONTENT);
     std::string error;
     if (!e.LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/DriveTest.xml", error)) {
