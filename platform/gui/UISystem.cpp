@@ -139,7 +139,8 @@ void UISystem::UpdateLayout() {
     }
     // Draw order: roots, then panels by depth, then widgets by depth, then tree order.
     for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return Before(a, b); });
+    // Before() ends on tree order, so a plain sort is stable (and, unlike stable_sort, allocates nothing).
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) { return Before(a, b); });
 }
 
 bool UISystem::Before(int a, int b) const {
@@ -326,6 +327,7 @@ UIPointer UISystem::PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta
 }
 
 void UISystem::Dispatch(GameObject* go, int what, const UIPointer& p, bool pressed) {
+    dispatched_ = true;
     // Handles: a handler may destroy the object or its other components at once.
     scratchRaw_.clear();
     go->GetComponents<UIInteractive>(scratchRaw_);
@@ -490,8 +492,9 @@ void UISystem::DrawSelection(ImDrawList* dl, float H) {
 void UISystem::OnGUIPass() {
     UpdateLayout();
     if (inputFrame_ != Time::frameCount()) {
+        dispatched_ = false;
         ProcessPointer();
-        UpdateLayout();  // what the handlers changed shows in this frame
+        if (dispatched_) UpdateLayout();  // what the handlers changed shows in this frame
     }
     Draw();
 }

@@ -114,5 +114,6 @@ private:
     glm::vec2 pressPos_{0.0f}, lastPos_{0.0f};
     bool dragging_ = false, clickCancelled_ = false;
     bool pointerBlocked_ = false;  // this press began on an ad
+    bool dispatched_ = false;      // pointer handlers ran this frame
     int drawn_ = 0;
 };
