@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <imgui.h>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Application.h"
@@ -98,8 +99,20 @@ float UISystem::soundVolume() { return Volume(); }
 void UISystem::SetSoundVolume(float volume) { Volume() = glm::clamp(volume, 0.0f, 1.0f); }
 void UISystem::SetSoundPlayer(std::function<void(const std::string&, float)> player) { Player() = std::move(player); }
 void UISystem::PlaySound(const std::string& clip) {
-    if (clip.empty() || Volume() <= 0.0f || !Player()) return;
-    Player()(clip, Volume());
+    if (clip.empty() || Volume() <= 0.0f) return;
+    if (Player()) {
+        Player()(clip, Volume());
+        return;
+    }
+    // By default a 2D source on a hidden object that outlives scene loads plays UI clips.
+    static Ref<AudioSource> source;
+    if (!source) {
+        GameObject* go = GameObject::Create("UI Sound");
+        DontDestroyOnLoad(go);
+        source = go->AddComponent<AudioSource>();
+        source->spatial = false;
+    }
+    source->PlayOneShot(clip, Volume());
 }
 
 glm::vec2 UISystem::screenSize() const {
