@@ -154,3 +154,23 @@ void BM_Raycast_City(benchmark::State& state) {
 BENCHMARK(BM_Raycast_City)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+void BM_PhysicsStep_CityParked(benchmark::State& state) {
+    // The same city with every car standing on its brakes: nothing new touches anything.
+    City city = BuildCity();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    auto park = [](Car& c) { for (WheelCollider* w : c.wheels) { w->motorTorque = 0.0f; w->brakeTorque = 1e5f; } };
+    park(city.sweeper);
+    for (Car& c : city.traffic) park(c);
+    for (int i = 0; i < 200; ++i) world.Step(0.02f);
+    const uint64_t allocs = AllocCount();
+    const int64_t bullet = world.Stats().bulletAllocations;
+    int64_t steps = 0;
+    for (auto _ : state) { world.Step(0.02f); ++steps; }
+    state.counters["allocs_per_step"] = benchmark::Counter(double(AllocCount() - allocs) / double(steps));
+    state.counters["bullet_allocs_per_step"] = benchmark::Counter(double(world.Stats().bulletAllocations - bullet) / double(steps));
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_PhysicsStep_CityParked)->Unit(benchmark::kMicrosecond);
+}  // namespace

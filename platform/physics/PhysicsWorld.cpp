@@ -495,6 +495,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     EnsureImpl();
     auto rec = std::make_unique<PhysicsShape>();
     rec->collider = c;
+    rec->transform = c->transform();
     rec->serial = impl_->nextSerial++;
     c->shape_ = rec.get();
     impl_->shapes.push_back(std::move(rec));
@@ -747,7 +748,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& sp : w.shapes) {
         PhysicsShape& s = *sp;
         if (s.owner || !s.object) continue;
-        const Transform* t = s.collider->transform();
+        const Transform* t = s.transform;
         const uint64_t version = t->version();
         if (version == s.poseVersion) continue;
         s.poseVersion = version;

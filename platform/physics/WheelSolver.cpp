@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int kIterations = 8;
+constexpr float kSettled = 1e-3f;  // N·s: a pass that changes no tyre by more has converged
 constexpr float kTwoPi = 6.28318530718f;
 
 float InverseMassAlong(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
@@ -245,6 +246,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         // Passes over the tyres; each computes a tyre's total impulse against the body's motion
         // without it, then applies the change, so that the wheels settle on a shared answer.
         for (int it = 0; it < kIterations; ++it) {
+            float change = 0.0f;
             for (Contact& c : contacts_) {
                 if (!c.grounded || c.load <= 0.0f) continue;
                 const float vLong = (m.At(c.relLong) - c.groundVelLong).dot(c.fwd);
@@ -274,11 +276,13 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
                     lat = ny * inv * c.budgetLat;
                 }
                 const float dLon = lon - c.accLong, dLat = lat - c.accLat;
+                change = std::max(change, std::abs(dLon) + std::abs(dLat));
                 c.accLong = lon;
                 c.accLat = lat;
                 m.Push(c.fwd * dLon, c.relLong);
                 m.Push(c.side * dLat, c.relLat);
             }
+            if (change < kSettled) break;
         }
         // The body takes the sum; a body under a wheel takes the opposite.
         rb.setLinearVelocity(m.v);
@@ -310,9 +314,18 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
             if (!c.sliding) {
                 omega = vLong / c.radius;
             } else {
-                omega = (c.momentum - c.accLong * c.radius) / c.inertia;
-                const float brake = c.brake / c.inertia;
-                omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+                // Sliding: the body took the edge of the grip; the wheel itself is pulled toward
+                // rolling with the ground by the tyre (up to its rolling grip) and held by the
+                // brake, so a free wheel keeps rolling, a braked one locks, a driven one spins.
+                omega = c.momentum / c.inertia;
+                const float tyre = c.budgetLong * c.radius;
+                if (c.brake >= tyre) {
+                    const float hold = (c.brake - tyre) / c.inertia;
+                    omega = std::abs(omega) <= hold ? 0.0f : omega - std::copysign(hold, omega);
+                } else {
+                    const float pull = tyre - c.brake;
+                    omega += std::clamp(c.inertia * (vLong / c.radius - omega), -pull, pull) / c.inertia;
+                }
             }
             w.hit_.forwardSlip = omega * c.radius - vLong;
             w.hit_.sidewaysSlip = v.dot(c.side);
