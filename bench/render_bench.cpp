@@ -1,5 +1,5 @@
 // Frame time of the real renderer at 1280x720 under whatever GL the machine has (Mesa's llvmpipe
-// here): 500 lit meshes with shadows and fog, particles, and 100 UI widgets drawn through ImGui.
+// here): the UI gallery, and 500 lit meshes with shadows and fog, particles and 100 UI widgets.
 // Without a display it uses SDL's offscreen driver. VARDELLO_BENCH_SHOT=file.png saves a frame.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 
 #include <epoxy/gl.h>
-#include <imgui.h>
 
 #include "AllocCounter.h"
 #include "app/WindowPlatform.h"
@@ -18,8 +17,8 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GuiFrame.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -43,21 +42,22 @@ WindowPlatform* Window() {
     return window.get();
 }
 
-// Draws `count` widget-like items (panel, border, label) the way the UI toolkit does.
-struct WidgetLoad : EngineModule {
-    int count = 0;
-    void OnGUIPass() override {
-        ImDrawList* dl = GuiFrame::DrawList();
-        if (!dl) return;
-        ImFont* font = GuiFrame::Font(18.0f);
-        for (int i = 0; i < count; ++i) {
-            float x = 20.0f + static_cast<float>(i % 10) * 124.0f, y = 20.0f + static_cast<float>(i / 10) * 60.0f;
-            dl->AddRectFilled(ImVec2(x, y), ImVec2(x + 116, y + 50), IM_COL32(30, 40, 60, 200), 8.0f);
-            dl->AddRect(ImVec2(x, y), ImVec2(x + 116, y + 50), IM_COL32(255, 255, 255, 160), 8.0f, 0, 2.0f);
-            dl->AddText(font, 18.0f, ImVec2(x + 10, y + 14), IM_COL32(255, 220, 80, 255), "Coins 1250");
-        }
+// 100 widgets of the UI toolkit (50 rounded panels, 50 labels) under one root, as scene text.
+std::string WidgetScene(int count) {
+    std::string xml = "<Prefab><GameObject name=\"UI Root\"><UIRoot virtualWidth=\"1280\" virtualHeight=\"720\"/>";
+    for (int i = 0; i < count; ++i) {
+        float x = -558.0f + static_cast<float>(i % 10) * 124.0f, y = 320.0f - static_cast<float>(i / 10) * 64.0f;
+        xml += "<GameObject name=\"W" + std::to_string(i) + "\"><Transform position=\"" + std::to_string(x) + " " +
+               std::to_string(y) + " 0\"/>";
+        if (i % 2 == 0)
+            xml += "<UISprite shape=\"RoundedRectangle\" width=\"116\" height=\"52\" color=\"0.12 0.16 0.24 0.8\" "
+                   "outline=\"true\" outlineColor=\"1 1 1 0.6\" thickness=\"2\"/>";
+        else
+            xml += "<UILabel text=\"[ffd040]Coins[-] 1250\" fontSize=\"20\" width=\"116\" height=\"40\" effect=\"Shadow\"/>";
+        xml += "</GameObject>";
     }
-};
+    return xml + "</GameObject></Prefab>";
+}
 
 void BuildScene(int meshes, int qualityLevel) {
     Engine::Get().Reset();
@@ -95,13 +95,21 @@ void BuildScene(int meshes, int qualityLevel) {
     }
 }
 
+void Measure(benchmark::State& state, WindowPlatform* w, int meshes, int quality);
+
 void RunFrames(benchmark::State& state, int meshes, int widgets, int quality) {
     WindowPlatform* w = Window();
     if (!w) { state.SkipWithError("no window could be opened"); return; }
     BuildScene(meshes, quality);
-    WidgetLoad load;
-    load.count = widgets;
-    Engine::Get().AddModule(&load);
+    if (widgets > 0) {
+        std::string error;
+        auto prefab = Prefab::LoadString(WidgetScene(widgets), "widgets.xml", error);
+        if (!prefab || !prefab->Instantiate(nullptr, error)) { state.SkipWithError(error.c_str()); return; }
+    }
+    Measure(state, w, meshes, quality);
+}
+
+void Measure(benchmark::State& state, WindowPlatform* w, int meshes, int quality) {
     auto frame = [&] {
         Input::BeginFrame();
         w->PollEvents();
@@ -113,7 +121,6 @@ void RunFrames(benchmark::State& state, int meshes, int widgets, int quality) {
     uint64_t allocs = AllocCount();
     for (auto _ : state) frame();
     uint64_t frameAllocs = AllocCount() - allocs;
-    if (std::getenv("VARDELLO_BENCH_DEBUG")) fprintf(stderr, "allocs %lu iterations %ld\n", (unsigned long)frameAllocs, (long)state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(frameAllocs) / static_cast<double>(state.iterations());
     const RenderStats& s = RenderModule::Get().stats();
     state.counters["meshes drawn"] = s.meshes;
@@ -122,11 +129,23 @@ void RunFrames(benchmark::State& state, int meshes, int widgets, int quality) {
     state.counters["shadows"] = s.shadows ? 1 : 0;
     if (const char* shot = std::getenv("VARDELLO_BENCH_SHOT")) {
         std::string error;
-        std::string file = std::string(shot) + "-" + std::to_string(meshes) + "-q" + std::to_string(quality) + ".png";
+        std::string file = std::string(shot) + "-" + (meshes < 0 ? std::string("gallery") : std::to_string(meshes)) + "-q" + std::to_string(quality) + ".png";
         if (!RenderModule::Get().Screenshot(file, error)) state.SkipWithError(error.c_str());
     }
-    Engine::Get().RemoveModule(&load);
     Engine::Get().Reset();
+}
+
+// The UI gallery scene as a person sees it: street, sweeper, particles, every widget.
+void BM_RenderGallery(benchmark::State& state) {
+    WindowPlatform* w = Window();
+    if (!w) { state.SkipWithError("no window could be opened"); return; }
+    Engine::Get().Reset();
+    std::string error;
+    if (!Engine::Get().LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/Gallery.xml", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Measure(state, w, -1, QualitySettings::GetQualityLevel());
 }
 
 void BM_RenderEmptyFrame(benchmark::State& state) { RunFrames(state, 0, 0, static_cast<int>(state.range(0))); }
@@ -135,6 +154,7 @@ void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 50
 
 }  // namespace
 
+BENCHMARK(BM_RenderGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderEmptyFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes100Widgets)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

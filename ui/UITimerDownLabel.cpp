@@ -14,6 +14,7 @@ void UITimerDownLabel::Bind(ClassBinder<UITimerDownLabel>& b) {
     b.Field("mMessageListenerObject", &UITimerDownLabel::mMessageListenerObject);
     b.Field("IsMessageSentToListener", &UITimerDownLabel::IsMessageSentToListener);
     b.Property("started", &UITimerDownLabel::started);
+    b.Message("SetCounterDownStartTime", &UITimerDownLabel::SetCounterDownStartSeconds);
 }
 
 void UITimerDownLabel::SetCounterDownStartTime(TimeSpan tsCountDown) {

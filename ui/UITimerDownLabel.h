@@ -20,6 +20,8 @@ class UITimerDownLabel : public Component {
 
     /// Starts (or restarts) the countdown from `tsCountDown`.
     void SetCounterDownStartTime(TimeSpan tsCountDown);
+    /// The same in seconds, for bindings and scripts ("SetCounterDownStartTime" with a number).
+    void SetCounterDownStartSeconds(float seconds) { SetCounterDownStartTime(TimeSpan::FromSeconds(seconds)); }
     bool started() const { return started_; }
 
     void LateUpdate() override;

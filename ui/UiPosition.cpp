@@ -1,11 +1,7 @@
 #include "ui/UiPosition.h"
 
 #include "platform/engine/GameObject.h"
-
-#if __has_include("services/AdsHandler.h")
 #include "services/AdsHandler.h"
-#define VARDELLO_HAS_ADS_HANDLER 1
-#endif
 
 REGISTER_COMPONENT(UiPosition);
 
@@ -15,8 +11,6 @@ void UiPosition::Bind(ClassBinder<UiPosition>& b) {
 }
 
 void UiPosition::Start() {
-#ifdef VARDELLO_HAS_ADS_HANDLER
     AdsHandler* ads = AdsHandler::Instance();
     if (ads && ads->AdsEnabled()) transform()->SetLocalPosition(adEnabledPosition);
-#endif
 }

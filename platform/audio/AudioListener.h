@@ -1,4 +1,5 @@
-// The ears of the scene: spatial sounds are heard from this object's transform (the camera).
+// The ears of the scene: spatial sounds are heard from this object's transform (put it on the
+// camera; without any listener the main camera's transform is used).
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 
 namespace {
 // The game's frame is left-handed (z forward); OpenAL's is right-handed.
@@ -201,8 +202,11 @@ void AudioModule::OnDraw() {
     bool held = AudioListener::pause();
 
     if (device_) {
-        if (AudioListener* l = AudioListener::main()) {
-            const Transform* t = l->transform();
+        // The ears: the listener component, else the main camera.
+        const Transform* t = nullptr;
+        if (AudioListener* l = AudioListener::main()) t = l->transform();
+        else if (Camera* c = Camera::main()) t = c->transform();
+        if (t) {
             ALfloat p[3], o[6];
             ToAL(t->position(), p);
             ToAL(t->forward(), o);

@@ -52,6 +52,7 @@ void Application::ResetState() {
     A().quit = false;
     A().exitCode = 0;
     A().failure.clear();
+    A().options.clear();
 }
 
 void Application::OpenURL(const std::string& url) {

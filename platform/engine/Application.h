@@ -16,7 +16,7 @@ public:
     /// code 1 after the current step; the first failure wins.
     static void Fail(const std::string& message);
     static const std::string& failure();
-    /// Clears quit request, exit code and failure (tests).
+    /// Clears quit request, exit code, failure and options (tests).
     static void ResetState();
     static int exitCode();
     /// Opens a web address in the system browser (never through a shell).

@@ -69,6 +69,9 @@ struct SceneBuilder {
 
     bool ApplyTransform(const Prefab* src, const pugi::xml_node& n, Transform* t) {
         for (pugi::xml_attribute a : n.attributes()) {
+            // An <Instance> carries prefab, name, tag, layer and active beside the transform.
+            if (std::strcmp(a.name(), "position") && std::strcmp(a.name(), "rotation") && std::strcmp(a.name(), "scale"))
+                continue;
             glm::vec3 v;
             if (!ParseVec(a.value(), v)) return Fail(src, n, std::string("bad vector '") + a.value() + "' for " + a.name());
             if (!std::strcmp(a.name(), "position")) t->SetLocalPosition(v);

@@ -6,16 +6,12 @@
 
 #include <imgui.h>
 
-#include "platform/render/GuiFrame.h"
-
-#if __has_include("platform/ads/AdDisplay.h")
 #include "platform/ads/AdDisplay.h"
-#define VARDELLO_HAS_AD_DISPLAY 1
-#endif
+#include "platform/engine/Application.h"
+#include "platform/render/GuiFrame.h"
 
 namespace {
 
-#ifdef VARDELLO_HAS_AD_DISPLAY
 float Unit(glm::vec2 screen) { return std::max(0.5f, screen.y / 720.0f); }
 
 // Banner strip height in pixels.
@@ -29,12 +25,10 @@ void Text(ImDrawList* dl, float size, ImVec2 centre, ImU32 col, const char* text
     ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0.0f, text);
     dl->AddText(font, size, ImVec2(centre.x - ts.x * 0.5f, centre.y - ts.y * 0.5f), col, text);
 }
-#endif
 
 }  // namespace
 
 bool UIAdOverlay::ButtonRect(glm::vec2 screen, glm::vec2& min, glm::vec2& max) {
-#ifdef VARDELLO_HAS_AD_DISPLAY
     AdDisplay* ads = AdDisplay::Get();
     if (!ads) return false;
     AdScreenState st = ads->State();
@@ -46,14 +40,9 @@ bool UIAdOverlay::ButtonRect(glm::vec2 screen, glm::vec2& min, glm::vec2& max) {
     min = {cardMax.x - size.x - 24.0f * u, cardMax.y + 24.0f * u};
     max = min + size;
     return true;
-#else
-    (void)screen; (void)min; (void)max;
-    return false;
-#endif
 }
 
 bool UIAdOverlay::HandlePointer(bool down, bool up, glm::vec2 pointer, glm::vec2 screen) {
-#ifdef VARDELLO_HAS_AD_DISPLAY
     AdDisplay* ads = AdDisplay::Get();
     if (!ads) return false;
     AdScreenState st = ads->State();
@@ -71,16 +60,17 @@ bool UIAdOverlay::HandlePointer(bool down, bool up, glm::vec2 pointer, glm::vec2
         return inside && down;
     }
     return false;
-#else
-    (void)down; (void)up; (void)pointer; (void)screen;
-    return false;
-#endif
 }
 
 void UIAdOverlay::Draw(glm::vec2 screen) {
-#ifdef VARDELLO_HAS_AD_DISPLAY
     AdDisplay* ads = AdDisplay::Get();
     if (!ads || !GuiFrame::InFrame()) return;
+    // With a window a person sees the ads and closes them; headless runs keep the simulated viewer.
+    static bool told = false;
+    if (!told && !Application::isHeadless()) {
+        ads->SetViewerPresent(true);
+        told = true;
+    }
     AdScreenState st = ads->State();
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const float u = Unit(screen);
@@ -130,7 +120,4 @@ void UIAdOverlay::Draw(glm::vec2 screen) {
         bool skip = rewarded && !st.rewardEarned && st.secondsLeft > 0.0f;
         Text(dl, 24 * u, ImVec2((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f), Col(255, 255, 255), skip ? "Skip" : "Close");
     }
-#else
-    (void)screen;
-#endif
 }

@@ -3,12 +3,14 @@
 void UIEventBinding::Bind(ClassBinder<UIEventBinding>& b) {
     b.Field("target", &UIEventBinding::target);
     b.Field("message", &UIEventBinding::message);
+    b.Field("argument", &UIEventBinding::argument);
 }
 
 void UIEventBinding::Send() const {
     GameObject* go = target.Get();
     if (!go || message.empty()) return;
-    go->SendMessage(MessageId(message));
+    if (argument.empty()) go->SendMessage(MessageId(message));
+    else go->SendMessageText(MessageId(message), &argument);
 }
 
 void SendAll(const std::vector<UIEventBinding>& bindings) {

@@ -13,13 +13,16 @@ struct UIEventBinding {
 
     Ref<GameObject> target;  // may be empty: the binding does nothing
     std::string message;     // a handler name on the target ("HideItself", "SelectedPage")
+    std::string argument;    // optional text argument, read by each handler as its own kind
 
-    /// Sends the message without an argument; a missing receiver is skipped.
+    /// Sends the message (with `argument` when set); a missing receiver is skipped.
     void Send() const;
-    /// Sends it with one argument (bool, int32, float, double, string or enum).
+    /// Sends it with the event's own argument (bool, int32, float, double, string or enum), or
+    /// with `argument` when that is set.
     template <class A> void Send(const A& arg) const {
         GameObject* go = target.Get();
         if (!go || message.empty()) return;
+        if (!argument.empty()) { Send(); return; }
         go->SendMessage(MessageId(message), arg);
     }
 };

@@ -183,8 +183,10 @@ void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentR
         anchorPt = AnchorPoint(parentRect, w->anchor);
         if (sx) anchorPt.x = parentRect.center().x + (w->pivot.x - 0.5f) * w->size_.x;
         if (sy) anchorPt.y = parentRect.center().y + (w->pivot.y - 0.5f) * w->size_.y;
-        if (w->anchor == UIAnchor::StretchHorizontal) anchorPt.y = parentRect.center().y;
-        if (w->anchor == UIAnchor::StretchVertical) anchorPt.x = parentRect.center().x;
+        // The other axis of a one-way stretch sits at the parent's edge the pivot names
+        // (pivot y 1: the top edge), so a bar can hug any side.
+        if (w->anchor == UIAnchor::StretchHorizontal) anchorPt.y = parentRect.min.y + w->pivot.y * ps.y;
+        if (w->anchor == UIAnchor::StretchVertical) anchorPt.x = parentRect.min.x + w->pivot.x * ps.x;
         n.rect = w->localRect();
         n.widget = w;
         n.depth = w->depth;
@@ -369,18 +371,12 @@ void UISystem::ProcessPointer() {
         }
     }
 
+    // A press still held from an earlier frame that ends in the same frame as a new one begins
+    // (scripted taps one after another) is released where it was, before the new press.
+    const bool releaseFirst = down && up && pressed_;
+    if (releaseFirst) Release(lastPos_);
     if (down) {
-        GameObject* target = HitTest(pos);
-        pressed_ = target;
-        pressPos_ = lastPos_ = pos;
-        dragging_ = false;
-        clickCancelled_ = false;
-        if (target) {
-            selected_ = target;
-            keyboardSelection_ = false;
-            Dispatch(target, kPress, PointerFor(target, pos, {0.0f, 0.0f}), true);
-            if (GameObject* g = pressed_.Get()) g->SendMessage(OnPressId(), true);
-        }
+        Press(pos);
     } else if (held) {
         if (GameObject* p = pressed_.Get()) {
             glm::vec2 delta = pos - lastPos_;
@@ -394,26 +390,40 @@ void UISystem::ProcessPointer() {
             if (delta.x != 0.0f || delta.y != 0.0f) Dispatch(p, kDrag, PointerFor(p, pos, delta), false);
         }
     }
-    if (up) {
-        if (GameObject* p = pressed_.Get()) {
-            Ref<GameObject> keep(p);
-            pressed_ = nullptr;
-            UIPointer ptr = PointerFor(p, pos, pos - lastPos_);
-            Dispatch(p, kPress, ptr, false);
-            if (dragging_ && keep) Dispatch(p, kDragEnd, ptr, false);
-            if (keep) p->SendMessage(OnPressId(), false);
-            if (keep && !clickCancelled_) {
-                UpdateLayout();  // handlers may have changed the scene
-                if (HitTest(pos) == p) {
-                    Dispatch(p, kClick, ptr, false);
-                    if (keep) p->SendMessage(OnClickId(), SendMessageOptions::DontRequireReceiver);
-                }
-            }
-        }
-        pressed_ = nullptr;
-        dragging_ = false;
-    }
+    if (up && (!releaseFirst || !held)) Release(pos);
     lastPos_ = pos;
+}
+
+void UISystem::Press(glm::vec2 pos) {
+    GameObject* target = HitTest(pos);
+    pressed_ = target;
+    pressPos_ = lastPos_ = pos;
+    dragging_ = false;
+    clickCancelled_ = false;
+    if (!target) return;
+    selected_ = target;
+    keyboardSelection_ = false;
+    Dispatch(target, kPress, PointerFor(target, pos, {0.0f, 0.0f}), true);
+    if (GameObject* g = pressed_.Get()) g->SendMessage(OnPressId(), true);
+}
+
+void UISystem::Release(glm::vec2 pos) {
+    GameObject* p = pressed_.Get();
+    pressed_ = nullptr;
+    bool wasDragging = dragging_;
+    dragging_ = false;
+    if (!p) return;
+    Ref<GameObject> keep(p);
+    UIPointer ptr = PointerFor(p, pos, pos - lastPos_);
+    ptr.dragging = wasDragging;
+    Dispatch(p, kPress, ptr, false);
+    if (wasDragging && keep) Dispatch(p, kDragEnd, ptr, false);
+    if (keep) p->SendMessage(OnPressId(), false);
+    if (!keep || clickCancelled_) return;
+    UpdateLayout();  // handlers may have changed the scene
+    if (HitTest(pos) != p) return;
+    Dispatch(p, kClick, ptr, false);
+    if (keep) p->SendMessage(OnClickId(), SendMessageOptions::DontRequireReceiver);
 }
 
 // ---- Drawing ----

@@ -95,6 +95,8 @@ private:
     bool Before(int a, int b) const;  // draw order
     bool InsideHit(const Node& n, glm::vec2 screen) const;
     void Dispatch(GameObject* go, int what, const UIPointer& p, bool pressed);
+    void Press(glm::vec2 pos);
+    void Release(glm::vec2 pos);
     UIPointer PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta);
     void DrawSelection(ImDrawList* dl, float screenH);
 

@@ -60,8 +60,11 @@ void UITweener::Sample(float factor, bool isFinished) {
 }
 
 void UITweener::ResetToBeginning() {
+    // Always the start value, facing forward: "reset, then play forward" never finishes at once
+    // because the tween last ran backward (or a ping-pong turned around).
     started_ = false;
-    Sample(direction_ < 0 ? 1.0f : 0.0f, false);
+    direction_ = 1;
+    Sample(0.0f, false);
 }
 
 void UITweener::Play(bool forward) {

@@ -39,7 +39,7 @@ class UITweener : public Component {
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }
     void Play(bool forward);
-    /// Back to the start of the current direction (the start value when forward), not playing on.
+    /// Back to the start value, facing forward, without starting or stopping it.
     void ResetToBeginning();
     /// Reverses the direction and plays.
     void Toggle();

@@ -40,6 +40,8 @@ void PlaneCollider::Bind(ClassBinder<PlaneCollider>& b) { b.Inherit<Collider>();
 void MeshCollider::Bind(ClassBinder<MeshCollider>& b) {
     b.Inherit<Collider>();
     b.Property("convex", &MeshCollider::convex, &MeshCollider::SetConvex);
+    b.Property("vertices", &MeshCollider::vertices, &MeshCollider::SetVertices);
+    b.Property("triangles", &MeshCollider::triangles, &MeshCollider::SetTriangles);
 }
 
 Collider::~Collider() {
@@ -71,10 +73,10 @@ void CapsuleCollider::SetRadius(float r) { radius_ = std::max(r, 0.0f); MarkShap
 void CapsuleCollider::SetHeight(float h) { height_ = std::max(h, 0.0f); MarkShapeDirty(); }
 void CapsuleCollider::SetDirection(int32_t axis) { direction_ = std::clamp(axis, 0, 2); MarkShapeDirty(); }
 void MeshCollider::SetConvex(bool on) { convex_ = on; MarkShapeDirty(); }
+void MeshCollider::SetVertices(const std::vector<glm::vec3>& v) { vertices_ = v; MarkShapeDirty(); }
+void MeshCollider::SetTriangles(const std::vector<int32_t>& t) { triangles_ = t; MarkShapeDirty(); }
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles) {
-    bool ok = triangles.size() % 3 == 0;
-    for (int32_t i : triangles) ok = ok && i >= 0 && static_cast<size_t>(i) < vertices.size();
-    if (ok) { vertices_ = std::move(vertices); triangles_ = std::move(triangles); }
-    else { vertices_.clear(); triangles_.clear(); }
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
     MarkShapeDirty();
 }

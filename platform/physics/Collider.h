@@ -102,8 +102,11 @@ class MeshCollider : public Collider {
     bool convex() const { return convex_; }
     void SetConvex(bool on);
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    void SetVertices(const std::vector<glm::vec3>& v);
+    /// Three vertex indices a triangle; a mesh with an index outside the vertices is reported
+    /// and not simulated.
     const std::vector<int32_t>& triangles() const { return triangles_; }
-    /// Replaces the mesh; indices outside the vertex list are an error (the mesh is then empty).
+    void SetTriangles(const std::vector<int32_t>& t);
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<int32_t> triangles);
 
 private:

@@ -16,6 +16,7 @@
 
 class Collider;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 struct PhysicsBody;
 
@@ -31,6 +32,7 @@ enum : int { kBodyObject = 1, kShapeObject = 2 };
 /// (static colliders and every trigger).
 struct PhysicsShape {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;       // the collider's, cached for the per-step scan
     uint64_t serial = 0;                        // registration order, keeps compounds stable
     PhysicsBody* owner = nullptr;               // body it moves with; null when static
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has nothing to collide
@@ -74,6 +76,8 @@ struct FilteredRayCallback : public btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
     bool LayerOk(const PhysicsShape* s) const;
+    /// Tests the ray against one object (boxes exactly, other shapes through Bullet).
+    void TestObject(const btCollisionObject* o);
     void Offer(const btCollisionObject* o, PhysicsShape* s, btScalar fraction, const btVector3& normal);
 
     btVector3 from_, to_;

@@ -29,7 +29,6 @@ void* CountedAlloc(size_t size) {
 void CountedFree(void* p) { std::free(p); }
 }  // namespace
 
-int64_t PhysicsBulletAllocations() { return gBulletAllocations.load(std::memory_order_relaxed); }
 
 // ---- The Bullet world and the records ---------------------------------------------------------
 
@@ -240,6 +239,12 @@ bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     return false;
 }
 
+void FilteredRayCallback::TestObject(const btCollisionObject* o) {
+    if (!needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) return;
+    const btTransform from(btQuaternion::getIdentity(), from_), to(btQuaternion::getIdentity(), to_);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(), *this);
+}
+
 btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     PhysicsShape* s = ShapeOf(r.m_collisionObject, child);
@@ -294,6 +299,14 @@ std::unique_ptr<btCollisionShape> MakeShape(PhysicsShape& rec, const glm::vec3& 
         const auto& v = mesh->vertices();
         const auto& t = mesh->triangles();
         if (v.empty() || t.empty()) return nullptr;
+        const auto bad = std::find_if(t.begin(), t.end(), [&v](int32_t i) { return i < 0 || static_cast<size_t>(i) >= v.size(); });
+        if (bad != t.end() || t.size() % 3 != 0) {
+            Log::Error("MeshCollider on '" + PathOf(c->gameObject()) + "': " +
+                       (bad != t.end() ? "triangle index " + std::to_string(*bad) + " is outside the " + std::to_string(v.size()) + " vertices"
+                                       : "the triangle list has " + std::to_string(t.size()) + " indices, not a multiple of 3") +
+                       "; the mesh is not simulated");
+            return nullptr;
+        }
         if (mesh->convex()) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const glm::vec3& p : v) hull->addPoint(ToBt(p * scaleIn), false);
@@ -389,6 +402,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 PhysicsStats PhysicsWorld::Stats() const {
     PhysicsStats s;
     s.steps = steps_;
+    s.bulletAllocations = gBulletAllocations.load(std::memory_order_relaxed);
     if (!impl_) return s;
     s.bodies = static_cast<int>(impl_->bodies.size());
     s.wheels = static_cast<int>(impl_->wheels.size());
@@ -481,6 +495,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     EnsureImpl();
     auto rec = std::make_unique<PhysicsShape>();
     rec->collider = c;
+    rec->transform = c->transform();
     rec->serial = impl_->nextSerial++;
     c->shape_ = rec.get();
     impl_->shapes.push_back(std::move(rec));
@@ -733,7 +748,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& sp : w.shapes) {
         PhysicsShape& s = *sp;
         if (s.owner || !s.object) continue;
-        const Transform* t = s.collider->transform();
+        const Transform* t = s.transform;
         const uint64_t version = t->version();
         if (version == s.poseVersion) continue;
         s.poseVersion = version;
@@ -744,7 +759,7 @@ void PhysicsWorld::Step(float dt) {
 
     // Wheels push their bodies before Bullet integrates.
     for (auto& bp : w.bodies)
-        if (!bp->wheels.empty()) w.wheelSolver.Solve(w.world, *bp, dt, layerMatrix_);
+        if (!bp->wheels.empty()) w.wheelSolver.Solve(w.broadphase, *bp, dt, layerMatrix_);
 
     w.world.stepSimulation(dt, 0, dt);
     ++steps_;

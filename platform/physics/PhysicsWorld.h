@@ -24,6 +24,8 @@ struct PhysicsStats {
     int wheels = 0;
     int contactPairs = 0;
     int64_t steps = 0;
+    /// Heap allocations Bullet has made since start (every world, every query).
+    int64_t bulletAllocations = 0;
 };
 
 class PhysicsWorld : public EngineModule {

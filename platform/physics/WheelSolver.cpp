@@ -10,7 +10,8 @@
 #include "platform/physics/WheelCollider.h"
 
 namespace {
-constexpr int kIterations = 10;
+constexpr int kIterations = 8;
+constexpr float kSettled = 1e-3f;  // N·s: a pass that changes no tyre by more has converged
 constexpr float kTwoPi = 6.28318530718f;
 
 float InverseMassAlong(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
@@ -59,7 +60,44 @@ void WheelSolver::SprungMasses(const float* x, const float* z, int n, float mass
     for (int i = 0; i < n; ++i) out[i] = sum > 1e-9 ? static_cast<float>(out[i] * mass / sum) : mass / n;
 }
 
-void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, const uint32_t* layerMatrix) {
+struct WheelSolver::Motion {
+    btVector3 v, w;
+    btVector3 linFactor, angFactor;
+    btMatrix3x3 invInertia;
+    float invMass;
+
+    btVector3 At(const btVector3& rel) const { return v + w.cross(rel); }
+    void Push(const btVector3& impulse, const btVector3& rel) {
+        v += impulse * linFactor * invMass;
+        w += (invInertia * rel.cross(impulse)) * angFactor;
+    }
+    float InverseMassAlong(const btVector3& rel, const btVector3& dir) const {
+        const btVector3 rxd = rel.cross(dir);
+        return invMass * (dir * linFactor).dot(dir) + ((invInertia * rxd) * angFactor).dot(rxd);
+    }
+};
+
+
+namespace {
+/// Collects the broadphase proxies in a box, without the heap.
+struct CandidateCollector : public btDbvt::ICollide {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    const btCollisionObject* ignore = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == ignore) return;
+        if (o->getUserIndex() == kShapeObject && static_cast<const PhysicsShape*>(o->getUserPointer())->trigger) return;
+        out->push_back(o);
+    }
+};
+
+btVector3 VelocityOf(const btRigidBody* b, const btVector3& p) {
+    return b ? b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+}  // namespace
+
+void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt, const uint32_t* layerMatrix) {
     btRigidBody& rb = *pb.body;
     const bool dynamic = !pb.kinematic;
     const btTransform& frame = rb.getWorldTransform();
@@ -68,16 +106,23 @@ void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, cons
     const btVector3 gravity = rb.getGravity();
 
     contacts_.clear();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (PhysicsWheel* pw : pb.wheels) {
         Contact c;
         c.wheel = pw->wheel;
-        const Transform* t = c.wheel->transform();
-        c.mount = ToBt(t->TransformPoint(c.wheel->center));
+        WheelCollider& w = *c.wheel;
+        const Transform* t = w.transform();
+        c.mount = ToBt(t->TransformPoint(w.center));
         c.up = ToBt(t->up()).normalized();
         c.forward = ToBt(t->forward());
+        c.radius = std::max(w.radius, 0.01f);
+        c.travel = std::max(w.suspensionDistance, 0.0f);
         const btVector3 local = frame.invXform(c.mount);
         c.x = local.x();
         c.z = local.z();
+        const btVector3 end = c.mount - c.up * (c.travel + c.radius);
+        lo.setMin(c.mount); lo.setMin(end);
+        hi.setMax(c.mount); hi.setMax(end);
         contacts_.push_back(c);
     }
     const int n = static_cast<int>(contacts_.size());
@@ -86,31 +131,43 @@ void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, cons
     SprungMasses(scratch_.data(), scratch_.data() + n, n, bodyMass, scratch_.data() + 2 * n);
     for (int i = 0; i < n; ++i) contacts_[i].sprung = scratch_[2 * n + i];
 
+    // One broadphase query for all the body's wheel rays; each ray then tests only those.
+    candidates_.clear();
+    CandidateCollector collect;
+    collect.out = &candidates_;
+    collect.ignore = &rb;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - btVector3(0.01f, 0.01f, 0.01f), hi + btVector3(0.01f, 0.01f, 0.01f));
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, stack_, collect);
+
+    Motion m;
+    m.v = rb.getLinearVelocity();
+    m.w = rb.getAngularVelocity();
+    m.linFactor = rb.getLinearFactor();
+    m.angFactor = rb.getAngularFactor();
+    m.invInertia = rb.getInvInertiaTensorWorld();
+    m.invMass = rb.getInvMass();
+
     // Rays, suspension, and the tyre frames.
     for (Contact& c : contacts_) {
         WheelCollider& w = *c.wheel;
-        c.radius = std::max(w.radius, 0.01f);
-        const float travel = std::max(w.suspensionDistance, 0.0f);
         c.inertia = std::max(0.5f * std::max(w.mass, 0.0f) * c.radius * c.radius, 0.05f);
         w.sprungMass_ = c.sprung;
 
-        const btVector3 to = c.mount - c.up * (travel + c.radius);
-        const int layer = w.gameObject()->layer();
-        FilteredRayCallback ray(c.mount, to, layerMatrix[layer & 31], &rb);
-        world.rayTest(c.mount, to, ray);
+        const btVector3 to = c.mount - c.up * (c.travel + c.radius);
+        FilteredRayCallback ray(c.mount, to, layerMatrix[w.gameObject()->layer() & 31], &rb);
+        for (const btCollisionObject* o : candidates_) ray.TestObject(o);
         if (!ray.hitShape_) {
-            c.grounded = false;
             w.grounded_ = false;
-            w.extension_ = travel;
+            w.extension_ = c.travel;
             continue;
         }
         c.grounded = true;
         c.groundShape = ray.hitShape_;
         c.point = ray.hitPoint_;
         c.normal = ray.hitNormal_.normalized();
-        const float reach = ray.m_closestHitFraction * (travel + c.radius);
+        const float reach = ray.m_closestHitFraction * (c.travel + c.radius);
         const float extension = reach - c.radius;  // below 0: compressed past the stop
-        w.extension_ = std::clamp(extension, 0.0f, travel);
+        w.extension_ = std::clamp(extension, 0.0f, c.travel);
         w.grounded_ = true;
         if (PhysicsBody* gb = BodyOf(ray.m_collisionObject); gb && !gb->kinematic) c.ground = gb->body.get();
 
@@ -128,23 +185,19 @@ void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, cons
         hit.forwardDir = ToGlm(c.fwd);
         hit.sidewaysDir = ToGlm(c.side);
         hit.collider = c.groundShape->collider;
-        if (!dynamic) { hit.force = 0.0f; continue; }
+        hit.force = 0.0f;
+        if (!dynamic) continue;
 
-        auto groundVelocity = [&](const btVector3& p) {
-            return c.ground ? c.ground->getVelocityInLocalPoint(p - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-        };
         c.relLong = c.point - com;
-        const btVector3 vPoint = rb.getVelocityInLocalPoint(c.relLong) - groundVelocity(c.point);
-        const float vUp = vPoint.dot(c.up);
+        const float vUp = (m.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.up);
 
         // Suspension: the wheel's share of the weight at the rest position, the spring about it,
         // and the damper (never more than stops the motion in one step).
         const JointSpring& s = w.suspensionSpring;
-        const float rest = std::clamp(s.targetPosition, 0.0f, 1.0f) * travel;
+        const float rest = std::clamp(s.targetPosition, 0.0f, 1.0f) * c.travel;
         const float weight = c.sprung * std::max(0.0f, -gravity.dot(c.up));
-        float damping = -std::max(s.damper, 0.0f) * vUp;
         const float dampLimit = c.sprung * std::abs(vUp) / dt;
-        damping = std::clamp(damping, -dampLimit, dampLimit);
+        const float damping = std::clamp(-std::max(s.damper, 0.0f) * vUp, -dampLimit, dampLimit);
         float force = weight + std::max(s.spring, 0.0f) * (rest - w.extension_) + damping;
         if (extension < 0.0f) {
             // Past the bump stop: stop the approach and push back out over a few steps.
@@ -154,80 +207,91 @@ void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, cons
         c.load = force;
         hit.force = force;
         const btVector3 impulse = c.up * (force * dt);
-        rb.applyImpulse(impulse, c.relLong);
+        m.Push(impulse, c.relLong);
         if (c.ground) c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
 
         // Sideways force acts higher up: at forceAppPointDistance, then most of the way to the
         // centre of mass's height, so that cornering leans the body only by rollInfluence.
         btVector3 latPoint = c.point + c.up * w.forceAppPointDistance;
-        const float roll = std::clamp(w.rollInfluence, 0.0f, 1.0f);
-        latPoint += c.up * ((1.0f - roll) * (com - latPoint).dot(c.up));
+        latPoint += c.up * ((1.0f - std::clamp(w.rollInfluence, 0.0f, 1.0f)) * (com - latPoint).dot(c.up));
         c.relLat = latPoint - com;
-        const float kLong = InverseMassAlong(rb, c.relLong, c.fwd) + (c.ground ? InverseMassAlong(*c.ground, c.point - c.ground->getCenterOfMassPosition(), c.fwd) : 0.0f);
-        const float kLat = InverseMassAlong(rb, c.relLat, c.side) + (c.ground ? InverseMassAlong(*c.ground, latPoint - c.ground->getCenterOfMassPosition(), c.side) : 0.0f);
+        float kLong = m.InverseMassAlong(c.relLong, c.fwd);
+        float kLat = m.InverseMassAlong(c.relLat, c.side);
+        if (c.ground) {
+            const btVector3 gc = c.ground->getCenterOfMassPosition();
+            kLong += InverseMassAlong(*c.ground, c.point - gc, c.fwd);
+            kLat += InverseMassAlong(*c.ground, latPoint - gc, c.side);
+        }
         c.massLong = kLong > 1e-12f ? 1.0f / kLong : 0.0f;
         c.massLat = kLat > 1e-12f ? 1.0f / kLat : 0.0f;
+        c.invMassLong = kLong;
+        c.inertiaOverRadius = c.inertia / c.radius;
+        c.invRollDenom = c.massLong > 0.0f ? 1.0f / (c.radius + c.inertia / (c.radius * c.massLong)) : 0.0f;
 
-        const float vLong = (rb.getVelocityInLocalPoint(c.relLong) - groundVelocity(c.point)).dot(c.fwd);
-        const float vLat = (rb.getVelocityInLocalPoint(c.relLat) - groundVelocity(latPoint)).dot(c.side);
+        const float vLong = (m.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.fwd);
+        const float vLat = (m.At(c.relLat) - VelocityOf(c.ground, latPoint)).dot(c.side);
         const float omega = w.angularVelocity_;
         c.budgetLong = Grip(w.forwardFriction, std::abs(vLong - omega * c.radius)) * force * dt;
         c.budgetLat = Grip(w.sidewaysFriction, std::abs(vLat)) * force * dt;
+        // A tyre with no grip in a direction passes nothing that way (the huge factor clamps it).
+        c.invBudgetLong = c.budgetLong > 0.0f ? 1.0f / c.budgetLong : 1e9f;
+        c.invBudgetLat = c.budgetLat > 0.0f ? 1.0f / c.budgetLat : 1e9f;
         c.brake = (std::max(w.brakeTorque, 0.0f) + std::max(w.rollingResistance, 0.0f) * force * c.radius) * dt;
         c.momentum = c.inertia * omega + w.motorTorque * dt;
+        c.groundVelLong = VelocityOf(c.ground, c.point);
+        c.groundVelLat = VelocityOf(c.ground, latPoint);
     }
 
     if (dynamic) {
-        // Passes over the tyres; each pass computes every tyre's total impulse against the body's
-        // motion without it, then applies the change.
+        // Passes over the tyres; each computes a tyre's total impulse against the body's motion
+        // without it, then applies the change, so that the wheels settle on a shared answer.
         for (int it = 0; it < kIterations; ++it) {
+            float change = 0.0f;
             for (Contact& c : contacts_) {
                 if (!c.grounded || c.load <= 0.0f) continue;
-                const btVector3 gvLong = c.ground ? c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-                const btVector3 latWorld = c.relLat + com;
-                const btVector3 gvLat = c.ground ? c.ground->getVelocityInLocalPoint(latWorld - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-                const float vLong = (rb.getVelocityInLocalPoint(c.relLong) - gvLong).dot(c.fwd);
-                const float vLat = (rb.getVelocityInLocalPoint(c.relLat) - gvLat).dot(c.side);
+                const float vLong = (m.At(c.relLong) - c.groundVelLong).dot(c.fwd);
+                const float vLat = (m.At(c.relLat) - c.groundVelLat).dot(c.side);
                 float lon = 0.0f;
                 if (c.massLong > 0.0f) {
                     // Rolling: the tyre impulse that leaves wheel and ground moving together, with
                     // the brake holding the wheel still when it can, slipping at its torque when not.
-                    const float m = c.massLong, I = c.inertia, r = c.radius;
-                    const float vOther = vLong - c.accLong / m;
-                    const float stop = -m * vOther;
-                    const float brakeToStop = stop * r - c.momentum;
-                    if (std::abs(brakeToStop) <= c.brake) {
+                    const float vOther = vLong - c.accLong * c.invMassLong;
+                    const float stop = -c.massLong * vOther;
+                    if (std::abs(stop * c.radius - c.momentum) <= c.brake) {
                         lon = stop;
                     } else {
-                        const float denom = r + I / (r * m);
-                        const float free = (c.momentum - I * vOther / r) / denom;
-                        const float vFree = vOther + free / m;
-                        const float brake = vFree >= 0.0f ? -c.brake : c.brake;
-                        lon = (c.momentum + brake - I * vOther / r) / denom;
+                        const float free = (c.momentum - c.inertiaOverRadius * vOther) * c.invRollDenom;
+                        const float brake = vOther + free * c.invMassLong >= 0.0f ? -c.brake : c.brake;
+                        lon = (c.momentum + brake - c.inertiaOverRadius * vOther) * c.invRollDenom;
                     }
                 }
-                float lat = c.massLat > 0.0f ? -c.massLat * (vLat - c.accLat / c.massLat) : 0.0f;
+                float lat = -c.massLat * vLat + c.accLat;
                 // Friction ellipse: beyond the grip the tyre slides at the edge of it.
-                const float nx = c.budgetLong > 0.0f ? lon / c.budgetLong : (lon != 0.0f ? 1e9f : 0.0f);
-                const float ny = c.budgetLat > 0.0f ? lat / c.budgetLat : (lat != 0.0f ? 1e9f : 0.0f);
+                const float nx = lon * c.invBudgetLong, ny = lat * c.invBudgetLat;
                 const float len2 = nx * nx + ny * ny;
                 c.sliding = len2 > 1.0f;
                 if (c.sliding) {
                     const float inv = 1.0f / std::sqrt(len2);
-                    lon = c.budgetLong > 0.0f ? nx * inv * c.budgetLong : 0.0f;
-                    lat = c.budgetLat > 0.0f ? ny * inv * c.budgetLat : 0.0f;
+                    lon = nx * inv * c.budgetLong;
+                    lat = ny * inv * c.budgetLat;
                 }
                 const float dLon = lon - c.accLong, dLat = lat - c.accLat;
+                change = std::max(change, std::abs(dLon) + std::abs(dLat));
                 c.accLong = lon;
                 c.accLat = lat;
-                const btVector3 jLong = c.fwd * dLon, jLat = c.side * dLat;
-                rb.applyImpulse(jLong, c.relLong);
-                rb.applyImpulse(jLat, c.relLat);
-                if (c.ground) {
-                    c.ground->applyImpulse(-jLong, c.point - c.ground->getCenterOfMassPosition());
-                    c.ground->applyImpulse(-jLat, latWorld - c.ground->getCenterOfMassPosition());
-                }
+                m.Push(c.fwd * dLon, c.relLong);
+                m.Push(c.side * dLat, c.relLat);
             }
+            if (change < kSettled) break;
+        }
+        // The body takes the sum; a body under a wheel takes the opposite.
+        rb.setLinearVelocity(m.v);
+        rb.setAngularVelocity(m.w);
+        for (const Contact& c : contacts_) {
+            if (!c.ground || !c.grounded) continue;
+            const btVector3 gc = c.ground->getCenterOfMassPosition();
+            c.ground->applyImpulse(-c.fwd * c.accLong, c.point - gc);
+            c.ground->applyImpulse(-c.side * c.accLat, c.relLat + com - gc);
         }
     }
 
@@ -238,21 +302,30 @@ void WheelSolver::Solve(btCollisionWorld& world, PhysicsBody& pb, float dt, cons
         if (!dynamic) {
             // A frozen (kinematic) body keeps its wheels' spin as it was.
         } else if (!c.grounded || c.load <= 0.0f) {
-            const float I = std::max(0.5f * std::max(w.mass, 0.0f) * std::max(w.radius, 0.01f) * std::max(w.radius, 0.01f), 0.05f);
+            const float I = std::max(0.5f * std::max(w.mass, 0.0f) * c.radius * c.radius, 0.05f);
             omega += w.motorTorque * dt / I;
             const float brake = std::max(w.brakeTorque, 0.0f) * dt / I;
             omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
-            if (c.grounded) { w.hit_.forwardSlip = 0.0f; w.hit_.sidewaysSlip = 0.0f; }
+            w.hit_.forwardSlip = 0.0f;
+            w.hit_.sidewaysSlip = 0.0f;
         } else {
-            const btVector3 gv = c.ground ? c.ground->getVelocityInLocalPoint(c.point - c.ground->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-            const btVector3 v = rb.getVelocityInLocalPoint(c.relLong) - gv;
+            const btVector3 v = m.At(c.relLong) - c.groundVelLong;
             const float vLong = v.dot(c.fwd);
             if (!c.sliding) {
                 omega = vLong / c.radius;
             } else {
-                omega = (c.momentum - c.accLong * c.radius) / c.inertia;
-                const float brake = c.brake / c.inertia;
-                omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
+                // Sliding: the body took the edge of the grip; the wheel itself is pulled toward
+                // rolling with the ground by the tyre (up to its rolling grip) and held by the
+                // brake, so a free wheel keeps rolling, a braked one locks, a driven one spins.
+                omega = c.momentum / c.inertia;
+                const float tyre = c.budgetLong * c.radius;
+                if (c.brake >= tyre) {
+                    const float hold = (c.brake - tyre) / c.inertia;
+                    omega = std::abs(omega) <= hold ? 0.0f : omega - std::copysign(hold, omega);
+                } else {
+                    const float pull = tyre - c.brake;
+                    omega += std::clamp(c.inertia * (vLong / c.radius - omega), -pull, pull) / c.inertia;
+                }
             }
             w.hit_.forwardSlip = omega * c.radius - vLong;
             w.hit_.sidewaysSlip = v.dot(c.side);

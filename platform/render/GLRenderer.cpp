@@ -196,14 +196,19 @@ unsigned GLRenderer::TextureFor(const std::string& name) {
     } else {
         std::string path = Resources::ContentRoot() + "/textures/" + file;
         int w = 0, h = 0, n = 0;
-        stbi_set_flip_vertically_on_load(1);
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);  // stb's global flip flag is left alone
         if (!pixels) {
             Log::Error("Texture \"" + name + "\": cannot load " + path + " (" + stbi_failure_reason() + ")");
         } else {
+            // Images run top-down, GL textures bottom-up: flip so v = 0 is the bottom of the picture.
+            size_t row = static_cast<size_t>(w) * 4;
+            std::vector<unsigned char> flipped(row * static_cast<size_t>(h));
+            for (int y = 0; y < h; ++y)
+                std::memcpy(flipped.data() + static_cast<size_t>(h - 1 - y) * row, pixels + static_cast<size_t>(y) * row, row);
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
             glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -408,7 +413,7 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
     glActiveTexture(GL_TEXTURE0);
 
     int uModel = lit_.U("uModel"), uNormal = lit_.U("uNormalMatrix"), uColor = lit_.U("uColor");
-    int uLit = lit_.U("uLit"), uGloss = lit_.U("uGloss");
+    int uLit = lit_.U("uLit"), uGloss = lit_.U("uGloss"), uTiling = lit_.U("uTiling");
     auto drawItem = [&](const DrawItem& d) {
         const Material& mat = d.renderer->material;
         const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->segments);
@@ -419,6 +424,7 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         glUniform4f(uColor, c.r, c.g, c.b, c.a);
         glUniform1f(uLit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
         glUniform1f(uGloss, std::clamp(mat.glossiness, 0.0f, 1.0f));
+        glUniform2f(uTiling, mat.tiling.x, mat.tiling.y);
         glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture));
         // A plane is seen from both sides; it has no back to hide.
         if (d.renderer->mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);

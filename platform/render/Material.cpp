@@ -3,6 +3,7 @@
 void Material::Bind(ClassBinder<Material>& b) {
     b.Field("color", &Material::color);
     b.Field("texture", &Material::texture);
+    b.Field("tiling", &Material::tiling);
     b.Field("shader", &Material::shader);
     b.Field("transparent", &Material::transparent);
     b.Field("glossiness", &Material::glossiness);

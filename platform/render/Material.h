@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/Reflection.h"
 
 /// How a material is shaded. `Lit` and `Unlit` have a main colour; `TextureOnly` draws its texture
@@ -16,6 +18,7 @@ struct Material {
 
     Color color;                                  // main colour, 0..1 per channel
     std::string texture;                          // file under content/textures/ ("" = none)
+    glm::vec2 tiling{1.0f, 1.0f};                 // texture repeats across each face
     MaterialShader shader = MaterialShader::Lit;
     bool transparent = false;                     // force the transparent pass even at alpha 1
     float glossiness = 0.2f;                      // 0 = matte, 1 = shiny highlight

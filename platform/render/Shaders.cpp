@@ -11,6 +11,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -21,7 +22,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUV = aUV;
+    vUV = aUV * uTiling;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }

@@ -13,6 +13,8 @@ void UiMessageProbe::Bind(ClassBinder<UiMessageProbe>& b) {
     b.Message("OnPress", &UiMessageProbe::OnPressEvent);
     b.Message("OnRelease", &UiMessageProbe::OnReleaseEvent);
     b.Message("OnClick", &UiMessageProbe::OnClickText);
+    b.Message("OnPress", &UiMessageProbe::OnPressText);
+    b.Message("OnRelease", &UiMessageProbe::OnReleaseText);
 }
 
 void UiFixture::SetUp() {

@@ -20,6 +20,8 @@ class UiMessageProbe : public Component {
     void OnPressEvent(GAME_EVENT e) { got.push_back("OnPress(" + DescribeEnum(e).NameOf(static_cast<int64_t>(e)) + ")"); }
     void OnReleaseEvent(GAME_EVENT e) { got.push_back("OnRelease(" + DescribeEnum(e).NameOf(static_cast<int64_t>(e)) + ")"); }
     void OnClickText(const std::string& s) { got.push_back("OnClick(" + s + ")"); }
+    void OnPressText(const std::string& s) { got.push_back("OnPress(" + s + ")"); }
+    void OnReleaseText(const std::string& s) { got.push_back("OnRelease(" + s + ")"); }
 };
 
 class UiFixture : public EngineFixture {

@@ -91,6 +91,43 @@ TEST_F(WheelColliderTest, PositiveSteerTurnsRightAndNegativeLeft) {
     }
 }
 
+TEST_F(WheelColliderTest, TallHeavyCarTakesFullLockAtSpeedUprightThenStopsOnLockedRearWheels) {
+    MakeGround();
+    TestCarDesc d;
+    d.mass = 8000.0f;
+    d.spring = d.mass * 9.81f / 4.0f / 0.08f;
+    d.damper = 0.4f * 2.0f * std::sqrt(d.spring * d.mass / 4.0f);
+    d.comHeight = 1.1f;
+    d.track = 1.9f;
+    d.wheelbase = 3.2f;
+    d.wheelRadius = 0.5f;
+    TestCar car = MakeTestCar(d);
+    Steps(50);
+    float lowestUp = 1.0f;
+    for (int i = 0; i < 1000; ++i) {
+        Drive(car, Speed(car) < 14.0f ? 6000.0f : 0.0f);  // about 50 km/h
+        car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = i > 400 ? 35.0f : 0.0f;
+        Steps(1);
+        lowestUp = std::min(lowestUp, car.root->transform()->up().y);
+    }
+    EXPECT_GT(lowestUp, 0.98f);
+    EXPECT_GT(car.root->transform()->forward().x, -1.1f);  // still turning, not spun out
+    // The understeering front tyres slide sideways but their wheels keep rolling.
+    EXPECT_GT(car.wheels[0]->rpm(), 150.0f);
+
+    Drive(car, 0.0f);
+    car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 0.0f;
+    car.wheels[2]->brakeTorque = car.wheels[3]->brakeTorque = 900000.0f;
+    const glm::vec3 from = car.root->transform()->position();
+    Steps(10);
+    EXPECT_EQ(car.wheels[2]->rpm(), 0.0f);
+    EXPECT_GT(car.wheels[0]->rpm(), 100.0f);
+    Steps(240);
+    EXPECT_LT(Speed(car), 0.05f);
+    EXPECT_LT(glm::distance(from, car.root->transform()->position()), 30.0f);
+    EXPECT_GT(car.root->transform()->up().y, 0.999f);
+}
+
 TEST_F(WheelColliderTest, HugeBrakeTorqueLocksTheWheelsAndStopsTheCar) {
     MakeGround();
     TestCar car = MakeTestCar();

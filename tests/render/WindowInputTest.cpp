@@ -1,0 +1,243 @@
+// The window platform turns SDL's events into the game's input: keys, the mouse as the finger
+// (origin bottom-left), touches with their phases, a gamepad's stick, triggers and buttons, and
+// focus changes as the application's pause. Runs on SDL's offscreen driver: no display needed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "app/WindowPlatform.h"
+#include "platform/render/RenderModule.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class PauseProbe : public Component {
+    COMPONENT_CLASS(PauseProbe);
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+REGISTER_COMPONENT(PauseProbe);
+void PauseProbe::Bind(ClassBinder<PauseProbe>& b) { b.Inherit<Component>(); }
+
+class WindowInput : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        std::string error;
+        HostConfig config;
+        config.vsync = false;
+        ASSERT_TRUE(window_.Init(config, error)) << error;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // start from a quiet queue
+        Poll();
+    }
+    void TearDown() override {
+        window_.Shutdown();
+        EngineFixture::TearDown();
+    }
+    void Poll() {
+        Input::BeginFrame();
+        window_.PollEvents();
+    }
+    void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window_.window());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        Push(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    WindowPlatform window_;
+};
+
+}  // namespace
+
+TEST_F(WindowInput, KeysAndMouseArriveAsGameInput) {
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+    struct Case { SDL_Keycode sdl; KeyCode key; };
+    const Case keys[] = {{SDLK_SPACE, KeyCode::Space}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_w, KeyCode::W},
+                         {SDLK_5, KeyCode::Alpha5}, {SDLK_F3, KeyCode::F3}, {SDLK_RETURN, KeyCode::Return}};
+    for (const Case& c : keys) {
+        Key(c.sdl, true);
+        Poll();
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << Input::KeyName(c.key);
+        Key(c.sdl, false);
+        Poll();
+        EXPECT_TRUE(Input::GetKeyUp(c.key)) << Input::KeyName(c.key);
+    }
+    Key(SDLK_UP, true);
+    Key(SDLK_a, true);
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    Key(SDLK_UP, false);
+    Key(SDLK_a, false);
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.windowID = SDL_GetWindowID(window_.window());
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = SDL_PRESSED;
+    b.button.x = 100;
+    b.button.y = 20;
+    Push(b);
+    Poll();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100, 700));  // origin bottom-left
+    b.type = SDL_MOUSEBUTTONUP;
+    b.button.state = SDL_RELEASED;
+    Push(b);
+    Poll();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(WindowInput, FingersAreTouchesAndTheFirstIsThePointer) {
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    Poll();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(640, 540));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);  // a second finger: a touch, not the pointer
+    Poll();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(640, 540));
+
+    Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
+    Poll();
+    int moved = 0, still = 0;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        if (Input::GetTouch(i).phase == TouchPhase::Moved) ++moved;
+        if (Input::GetTouch(i).phase == TouchPhase::Stationary) ++still;
+    }
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(still, 1);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(960, 360));
+
+    Finger(SDL_FINGERUP, 7, 0.75f, 0.5f);
+    Finger(SDL_FINGERUP, 8, 0.1f, 0.5f);
+    Poll();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Poll();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(WindowInput, GamepadStickTriggersAndButtons) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test Pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    // The offscreen window never has the focus; SDL drops pad input of unfocused apps by default.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Poll();  // the device-added event opens it
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr) << "the platform did not open the gamepad";
+
+    // A virtual pad's trigger axes span the full range: -32768 is released, 32767 fully pressed.
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // stick up
+    SDL_JoystickUpdate();
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickUpdate();
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);  // gas
+
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    SDL_JoystickUpdate();
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f);  // brake
+
+    struct Case { SDL_GameControllerButton button; KeyCode key; };
+    for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, KeyCode::Space}, Case{SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+                          Case{SDL_CONTROLLER_BUTTON_BACK, KeyCode::Escape}, Case{SDL_CONTROLLER_BUTTON_START, KeyCode::P}}) {
+        SDL_JoystickSetVirtualButton(joy, c.button, SDL_PRESSED);
+        SDL_JoystickUpdate();
+        Poll();
+        EXPECT_TRUE(Input::GetKeyDown(c.key)) << "button " << c.button;
+        SDL_JoystickSetVirtualButton(joy, c.button, SDL_RELEASED);
+        SDL_JoystickUpdate();
+        Poll();
+        EXPECT_FALSE(Input::GetKey(c.key)) << "button " << c.button;
+    }
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickUpdate();
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    SDL_JoystickDetachVirtual(index);
+    Poll();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+TEST_F(WindowInput, FocusAndBackgroundPauseAndResumeTheApplication) {
+    auto* probe = Make("Probe")->AddComponent<PauseProbe>();
+    GameObject* hidden = Make("Hidden");
+    auto* asleep = hidden->AddComponent<PauseProbe>();
+    hidden->SetActive(false);
+    auto window = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_.window());
+        e.window.event = static_cast<Uint8>(id);
+        Push(e);
+        Poll();
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);  // told once
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_Event bg{};
+    bg.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(bg);
+    Poll();
+    bg.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(bg);
+    Poll();
+    EXPECT_EQ(probe->calls, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(asleep->calls.empty());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    Poll();
+    EXPECT_TRUE(Application::quitRequested());
+}
