@@ -487,7 +487,7 @@ void UISystem::Draw() {
 }
 
 void UISystem::DrawSelection(ImDrawList* dl, float H) {
-    if (!keyboardSelection_) return;
+    if (!keyboardSelection_ || !highlightSelection) return;
     GameObject* sel = selected_.Get();
     if (!sel) return;
     int i = FindNode(sel);
