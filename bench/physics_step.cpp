@@ -174,3 +174,16 @@ void BM_PhysicsStep_CityParked(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_CityParked)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+namespace {
+void BM_PhysicsCityBuildAndUnload(benchmark::State& state) {
+    // Scene-load cost of the physics side: 2,200 colliders and 31 wheeled bodies registered,
+    // built into Bullet by the first step, then all dropped.
+    for (auto _ : state) {
+        City city = BuildCity();
+        PhysicsWorld::Get().Step(0.02f);
+        Engine::Get().Reset();
+    }
+}
+BENCHMARK(BM_PhysicsCityBuildAndUnload)->Unit(benchmark::kMillisecond);
+}  // namespace

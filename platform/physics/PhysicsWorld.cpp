@@ -498,6 +498,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     rec->transform = c->transform();
     rec->serial = impl_->nextSerial++;
     c->shape_ = rec.get();
+    rec->index = impl_->shapes.size();
     impl_->shapes.push_back(std::move(rec));
     impl_->dirty = true;
 }
@@ -507,8 +508,14 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (!rec || !impl_) return;
     Detach(*impl_, rec);
     c->shape_ = nullptr;
+    // Swap with the last: a scene of thousands of colliders unloads in linear time.
     auto& v = impl_->shapes;
-    v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    const size_t i = rec->index;
+    if (i + 1 != v.size()) {
+        std::swap(v[i], v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
     impl_->dirty = true;
 }
 
