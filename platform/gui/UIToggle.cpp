@@ -62,6 +62,5 @@ void UIToggle::Set(bool on, bool notify) {
 void UIToggle::OnPointerClick(const UIPointer&) {
     if (!interactable) return;
     if (value_ && group != 0 && !optionCanBeNone) return;  // a radio button stays on
-    UISystem::PlaySound("click");
     Set(!value_);
 }
