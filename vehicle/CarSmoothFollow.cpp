@@ -61,6 +61,9 @@ void CarSmoothFollow::SetActualSweeperCarRef(Ref<CarControll> car) {
     height = c->defaultCameraHeight;
     distance = c->defaultCameraDistance;
     CamLookupForwardDistance = c->defaultCameraLookupdDistance;
+    // A car attached after the camera started may follow closer than the old distance; the
+    // wall-avoided distance only ever grows back up to `distance`, so it must not start above it.
+    curFollowDistance = std::min(curFollowDistance, distance);
 }
 
 std::string CarSmoothFollow::wallLayerName() const { return Layers::LayerToName(wallLayers); }
