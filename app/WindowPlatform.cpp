@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/gui/UISystem.h"
 #include "platform/render/RenderModule.h"
 
 namespace {
@@ -122,6 +123,7 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
         return false;
     }
     AudioModule::Get().Init(false);
+    UISystem::SetSoundPlayer([](const std::string& clip, float volume) { AudioModule::Get().PlayClip(clip, volume); });
 
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
     last_ = SDL_GetPerformanceCounter();
@@ -314,6 +316,7 @@ float WindowPlatform::FrameSeconds() {
 void WindowPlatform::Present() { SDL_GL_SwapWindow(window_); }
 
 void WindowPlatform::Shutdown() {
+    UISystem::SetSoundPlayer(nullptr);
     AudioModule::Get().Shutdown();
     RenderModule::Get().Shutdown();
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);

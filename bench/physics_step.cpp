@@ -143,12 +143,15 @@ void BM_Raycast_City(benchmark::State& state) {
     RaycastHit hit;
     int n = 0, hits = 0;
     const uint64_t allocs = AllocCount();
+    const int64_t bullet = PhysicsWorld::Get().Stats().bulletAllocations;
     for (auto _ : state) {
         const float a = (n++ % 41 - 20) * 0.0174533f;
         hits += Physics::Raycast(glm::vec3(0, 1, 3.5f), glm::vec3(std::sin(a), 0, std::cos(a)), 30.0f, hit);
     }
     benchmark::DoNotOptimize(hits);
     state.counters["allocs_per_ray"] = benchmark::Counter(double(AllocCount() - allocs) / double(n));
+    state.counters["bullet_allocs_per_ray"] = benchmark::Counter(double(PhysicsWorld::Get().Stats().bulletAllocations - bullet) / double(n));
+    state.counters["hit_share"] = benchmark::Counter(double(hits) / double(n));
     Engine::Get().Reset();
 }
 BENCHMARK(BM_Raycast_City)->Unit(benchmark::kMicrosecond);
@@ -173,4 +176,41 @@ void BM_PhysicsStep_CityParked(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_PhysicsStep_CityParked)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+namespace {
+void BM_PhysicsCityBuildAndUnload(benchmark::State& state) {
+    // Scene-load cost of the physics side: 2,200 colliders and 31 wheeled bodies registered,
+    // built into Bullet by the first step, then all dropped.
+    for (auto _ : state) {
+        City city = BuildCity();
+        PhysicsWorld::Get().Step(0.02f);
+        Engine::Get().Reset();
+    }
+}
+BENCHMARK(BM_PhysicsCityBuildAndUnload)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+void BM_OverlapSphere_City(benchmark::State& state) {
+    // The "anything near?" test a traffic car can run before its ray fans: 30 m around a car.
+    City city = BuildCity();
+    for (int i = 0; i < 50; ++i) PhysicsWorld::Get().Step(0.02f);
+    std::vector<Collider*> found;
+    found.reserve(256);
+    const uint32_t mask = Layers::GetMask("NPC-Cars", "PlayerCar");
+    int n = 0, total = 0;
+    const uint64_t allocs = AllocCount();
+    const int64_t bullet = PhysicsWorld::Get().Stats().bulletAllocations;
+    for (auto _ : state) {
+        const Car& c = city.traffic[static_cast<size_t>(n++ % 30)];
+        total += Physics::OverlapSphere(c.root->transform()->position(), 30.0f, found, mask);
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["found_per_query"] = benchmark::Counter(double(total) / double(n));
+    state.counters["allocs_per_query"] = benchmark::Counter(double(AllocCount() - allocs) / double(n));
+    state.counters["bullet_allocs_per_query"] = benchmark::Counter(double(PhysicsWorld::Get().Stats().bulletAllocations - bullet) / double(n));
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_OverlapSphere_City)->Unit(benchmark::kMicrosecond);
 }  // namespace

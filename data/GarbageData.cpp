@@ -48,7 +48,7 @@ template <> const TypeInfo* TypeOf<GarbageData>() {
         t->name = "GarbageData";
         t->size = [](const void* a) { return const_cast<GarbageData*>(static_cast<const GarbageData*>(a))->ItemsForBinding().size(); };
         t->at = [](void* a, size_t i) -> void* { return &static_cast<GarbageData*>(a)->ItemsForBinding()[i]; };
-        t->resize = [](void*, size_t) {};  // kinds come from the catalogue only
+        t->resize = [](void* a, size_t n) { static_cast<GarbageData*>(a)->ItemsForBinding().resize(n); };
         t->copy = [](void* d, const void* s) { *static_cast<GarbageData*>(d) = *static_cast<const GarbageData*>(s); };
         return t;
     }();

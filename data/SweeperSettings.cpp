@@ -80,8 +80,19 @@ template <> const TypeInfo* TypeOf<SweeperSettings>() {
         TypeInfo* t = reflection_detail::NewArrayType(TypeOf<SweeperData>());
         t->name = "SweeperSettings";
         t->size = [](const void*) { return static_cast<size_t>(SweeperSettings::kSlotCount); };
-        t->at = [](void* a, size_t i) -> void* { return static_cast<SweeperSettings*>(a)->SlotForBinding(i); };
-        t->resize = [](void*, size_t) {};  // always six slots
+        // Always six slots. A list of more records (a scene or prefab that names seven) must not
+        // reach past the array: the extra records land in a scratch record and are dropped.
+        t->at = [](void* a, size_t i) -> void* {
+            if (SweeperData* slot = static_cast<SweeperSettings*>(a)->SlotForBinding(i)) return slot;
+            static SweeperData discarded;
+            discarded = SweeperData{};
+            return &discarded;
+        };
+        t->resize = [](void*, size_t n) {
+            if (n > static_cast<size_t>(SweeperSettings::kSlotCount))
+                Log::Error("SweeperSettings: " + std::to_string(n) + " sweeper records given for the " +
+                           std::to_string(SweeperSettings::kSlotCount) + " catalogue slots; the records after the sixth are ignored");
+        };
         t->copy = [](void* d, const void* s) {
             *static_cast<SweeperSettings*>(d) = *static_cast<const SweeperSettings*>(s);
         };

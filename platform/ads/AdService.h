@@ -1,7 +1,11 @@
 // The advertising service the game talks to: a banner, an interstitial and a rewarded video,
 // each an object that is created per request and destroyed by dropping it. A service delivers
-// every callback on the main thread, in a later frame than the call that caused it, never from
-// inside that call; a destroyed ad never calls back.
+// every callback on the main thread, never from inside the call that caused it (the desktop
+// service delivers them in the frame's module pass); a destroyed ad never calls back.
+// The game destroys a rewarded video inside its close callback, as it requests the next one at
+// once. A service whose platform may report a video's reward after its close must not lose that
+// reward: it delivers it through the callback it copied when the video was shown (the game counts
+// a reward in either order), or holds the close back until the reward has come or cannot come.
 #pragma once
 
 #include <functional>

@@ -160,20 +160,26 @@ float AudioModule::TimeOf(const AudioSource* s) const {
     return static_cast<float>(s->position_);
 }
 
-void AudioModule::PlayOneShot(AudioSource* s, const std::string& clipName, float volumeScale) {
+void AudioModule::PlayOneShot(AudioSource* s, const std::string& clip, float volumeScale) {
+    if (s->mute) return;
+    PlayClip(clip, s->volume * volumeScale, s->pitch);
+}
+
+void AudioModule::PlayClip(const std::string& clipName, float volume, float pitch) {
     if (!initialized_) Init(Application::isHeadless());
     std::shared_ptr<AudioClip> clip = AudioClip::Load(clipName);
-    if (!clip || !device_ || s->mute) return;
+    if (!clip || !device_ || AudioListener::pause()) return;
     ALuint v = AcquireVoice();
     if (!v) return;
+    pitch = std::clamp(pitch, 0.05f, 8.0f);
     alSourcei(v, AL_BUFFER, static_cast<ALint>(BufferOf(*clip)));
-    alSourcef(v, AL_GAIN, std::clamp(s->volume * volumeScale, 0.0f, 1.0f) * AudioListener::volume());
-    alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.05f, 8.0f));
+    alSourcef(v, AL_GAIN, std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume());
+    alSourcef(v, AL_PITCH, pitch);
     alSourcei(v, AL_LOOPING, AL_FALSE);
     alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(v, AL_POSITION, 0, 0, 0);
     alSourcePlay(v);
-    oneShots_.push_back({v, clip->length() / std::max(0.05f, s->pitch) + 0.1});
+    oneShots_.push_back({v, clip->length() / pitch + 0.1});
 }
 
 void AudioModule::Sync(AudioSource* s) {

@@ -30,6 +30,8 @@ public:
     bool IsPlaying(const AudioSource* s) const;
     float TimeOf(const AudioSource* s) const;
     void PlayOneShot(AudioSource* s, const std::string& clip, float volumeScale);
+    /// Plays a clip once, not spatial, at `volume` 0..1 (UI sounds); silent on the null device.
+    void PlayClip(const std::string& clip, float volume, float pitch = 1.0f);
 
     /// Sources currently registered as playing or paused (tests, overlay).
     size_t activeSources() const { return active_.size(); }

@@ -19,7 +19,7 @@ class UIButton : public UIInteractive {
     Color hoverColor{1.0f, 1.0f, 1.0f, 1.0f};     // tints (multipliers) of the widget's colour
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.55f, 0.55f, 0.55f, 0.7f};
-    std::string clickSound = "click";             // clip under content/sounds; "" for silence
+    std::string clickSound;                       // clip under content/sounds ("click"); "" for silence
     std::vector<UIEventBinding> onClickBindings;  // messages sent on every click
 
     UIEvent<> onClick;

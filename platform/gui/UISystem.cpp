@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <imgui.h>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Application.h"
@@ -98,8 +99,20 @@ float UISystem::soundVolume() { return Volume(); }
 void UISystem::SetSoundVolume(float volume) { Volume() = glm::clamp(volume, 0.0f, 1.0f); }
 void UISystem::SetSoundPlayer(std::function<void(const std::string&, float)> player) { Player() = std::move(player); }
 void UISystem::PlaySound(const std::string& clip) {
-    if (clip.empty() || Volume() <= 0.0f || !Player()) return;
-    Player()(clip, Volume());
+    if (clip.empty() || Volume() <= 0.0f) return;
+    if (Player()) {
+        Player()(clip, Volume());
+        return;
+    }
+    // By default a 2D source on a hidden object that outlives scene loads plays UI clips.
+    static Ref<AudioSource> source;
+    if (!source) {
+        GameObject* go = GameObject::Create("UI Sound");
+        DontDestroyOnLoad(go);
+        source = go->AddComponent<AudioSource>();
+        source->spatial = false;
+    }
+    source->PlayOneShot(clip, Volume());
 }
 
 glm::vec2 UISystem::screenSize() const {
@@ -139,7 +152,8 @@ void UISystem::UpdateLayout() {
     }
     // Draw order: roots, then panels by depth, then widgets by depth, then tree order.
     for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return Before(a, b); });
+    // Before() ends on tree order, so a plain sort is stable (and, unlike stable_sort, allocates nothing).
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) { return Before(a, b); });
 }
 
 bool UISystem::Before(int a, int b) const {
@@ -326,6 +340,7 @@ UIPointer UISystem::PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta
 }
 
 void UISystem::Dispatch(GameObject* go, int what, const UIPointer& p, bool pressed) {
+    dispatched_ = true;
     // Handles: a handler may destroy the object or its other components at once.
     scratchRaw_.clear();
     go->GetComponents<UIInteractive>(scratchRaw_);
@@ -355,6 +370,11 @@ void UISystem::ProcessPointer() {
     // Ads over the screen take the pointer first.
     if (down) pointerBlocked_ = false;
     if (UIAdOverlay::HandlePointer(down, up, pos, screen_) || pointerBlocked_) {
+        // A press held when an ad covers the screen ends without a click (a held pedal lets go).
+        if (pressed_) {
+            clickCancelled_ = true;
+            Release(lastPos_);
+        }
         if (down) pointerBlocked_ = true;
         if (up) pointerBlocked_ = false;
         lastPos_ = pos;
@@ -472,7 +492,7 @@ void UISystem::Draw() {
 }
 
 void UISystem::DrawSelection(ImDrawList* dl, float H) {
-    if (!keyboardSelection_) return;
+    if (!keyboardSelection_ || !highlightSelection) return;
     GameObject* sel = selected_.Get();
     if (!sel) return;
     int i = FindNode(sel);
@@ -490,8 +510,9 @@ void UISystem::DrawSelection(ImDrawList* dl, float H) {
 void UISystem::OnGUIPass() {
     UpdateLayout();
     if (inputFrame_ != Time::frameCount()) {
+        dispatched_ = false;
         ProcessPointer();
-        UpdateLayout();  // what the handlers changed shows in this frame
+        if (dispatched_) UpdateLayout();  // what the handlers changed shows in this frame
     }
     Draw();
 }

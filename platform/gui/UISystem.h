@@ -28,12 +28,14 @@ public:
     /// Selects an object for keyboard use (highlighted while visible); null clears it.
     void SetSelectedObject(GameObject* go);
     bool selectionFromKeyboard() const { return keyboardSelection_; }
+    /// Draw a pulsing frame around a selection made for the keyboard.
+    bool highlightSelection = true;
 
     // ---- Sound ----
     /// Volume of UI sounds 0..1 (button clicks).
     static float soundVolume();
     static void SetSoundVolume(float volume);
-    /// Plays a UI clip at the UI volume through the installed player (none: silent).
+    /// Plays a UI clip at the UI volume (through the installed player, else a 2D audio source).
     static void PlaySound(const std::string& clip);
     /// Installed by the audio layer: plays `clip` once at `volume`.
     static void SetSoundPlayer(std::function<void(const std::string& clip, float volume)> player);
@@ -114,5 +116,6 @@ private:
     glm::vec2 pressPos_{0.0f}, lastPos_{0.0f};
     bool dragging_ = false, clickCancelled_ = false;
     bool pointerBlocked_ = false;  // this press began on an ad
+    bool dispatched_ = false;      // pointer handlers ran this frame
     int drawn_ = 0;
 };

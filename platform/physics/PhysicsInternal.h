@@ -34,6 +34,7 @@ struct PhysicsShape {
     Collider* collider = nullptr;
     const Transform* transform = nullptr;       // the collider's, cached for the per-step scan
     uint64_t serial = 0;                        // registration order, keeps compounds stable
+    size_t index = 0;                           // position in the world's list
     PhysicsBody* owner = nullptr;               // body it moves with; null when static
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has nothing to collide
     std::unique_ptr<btTriangleMesh> mesh;       // storage of a mesh shape

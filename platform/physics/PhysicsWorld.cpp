@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
     ContactTracker contacts;
     WheelSolver wheelSolver;
     btManifoldArray manifoldScratch;
+    btAlignedObjectArray<const btDbvtNode*> queryStack;
     std::vector<Collider*> colliderScratch;
     std::vector<WheelCollider*> wheelScratch;
 };
@@ -498,6 +499,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     rec->transform = c->transform();
     rec->serial = impl_->nextSerial++;
     c->shape_ = rec.get();
+    rec->index = impl_->shapes.size();
     impl_->shapes.push_back(std::move(rec));
     impl_->dirty = true;
 }
@@ -507,8 +509,14 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (!rec || !impl_) return;
     Detach(*impl_, rec);
     c->shape_ = nullptr;
+    // Swap with the last: a scene of thousands of colliders unloads in linear time.
     auto& v = impl_->shapes;
-    v.erase(std::remove_if(v.begin(), v.end(), [rec](const auto& p) { return p.get() == rec; }), v.end());
+    const size_t i = rec->index;
+    if (i + 1 != v.size()) {
+        std::swap(v[i], v.back());
+        v[i]->index = i;
+    }
+    v.pop_back();
     impl_->dirty = true;
 }
 
@@ -808,7 +816,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 namespace {
-struct AabbCollector : public btBroadphaseAabbCallback {
+struct AabbCollector : public btDbvt::ICollide {
     glm::vec3 center;
     float radius;
     uint32_t mask;
@@ -823,20 +831,20 @@ struct AabbCollector : public btBroadphaseAabbCallback {
         if (s->trigger || !((mask >> (s->collider->gameObject()->layer() & 31)) & 1u)) return;
         if (Near(lo, hi)) out->push_back(s->collider);
     }
-    bool process(const btBroadphaseProxy* proxy) override {
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o->getUserIndex() == kShapeObject) {
             Offer(static_cast<PhysicsShape*>(o->getUserPointer()), proxy->m_aabbMin, proxy->m_aabbMax);
         } else if (o->getUserIndex() == kBodyObject) {
             const auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
-            if (!b->rb->detectCollisions()) return true;
+            if (!b->rb->detectCollisions()) return;
             for (PhysicsShape* s : b->solids) {
                 btVector3 lo, hi;
                 s->shape->getAabb(o->getWorldTransform() * s->local, lo, hi);
                 Offer(s, lo, hi);
             }
         }
-        return true;
     }
 };
 }  // namespace
@@ -850,7 +858,9 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
     cb.radius = radius;
     cb.mask = layerMask;
     cb.out = &results;
+    // Walk the broadphase trees with a kept stack (Bullet's own box query allocates one per call).
     const btVector3 r(radius, radius, radius);
-    impl_->broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(center) - r, ToBt(center) + r);
+    for (btDbvt& set : impl_->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, impl_->queryStack, cb);
     return static_cast<int>(results.size());
 }

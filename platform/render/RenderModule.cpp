@@ -48,6 +48,7 @@ void RenderModule::CreateGuiContext(bool withBackends) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // no imgui.ini beside the game
         io.LogFilename = nullptr;
+        io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the game owns the mouse cursor
         ImGui::StyleColorsDark();
         GuiFonts::Load();
     }

@@ -306,3 +306,26 @@ TEST_F(SaveFile, TheFirstProfileStaysAndALaterCopyRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene may list records for the catalogue collections; more sweepers than the six slots, or
+// garbage kinds at all, must neither write past the collections nor replace the catalogue.
+TEST_F(SaveFile, ASceneListingCatalogueRecordsCannotOverrunTheCollections) {
+    std::string sweepers;
+    for (int i = 0; i < 8; ++i) sweepers += "<Item ID=\"" + std::to_string(i) + "\" Price=\"5\"/>";
+    ASSERT_EQ(LoadScene("<Scene name=\"Menu\"><GameObject name=\"GameData\" tag=\"GameData\"><GameData>"
+                        "<GameSweeperSettings>" + sweepers + "</GameSweeperSettings>"
+                        "<GameGarbageData><Item CargoSpace=\"7\"/><Item CargoSpace=\"7\"/><Item CargoSpace=\"7\"/></GameGarbageData>"
+                        "</GameData></GameObject></Scene>"),
+              "");
+    EXPECT_NE(Log::Captured().find("SweeperSettings: 8 sweeper records given for the 6 catalogue slots"), std::string::npos)
+        << Log::Captured();
+    GameData* data = GameObject::FindWithTag("GameData")->GetComponent<GameData>();
+    ASSERT_TRUE(data->catalogueLoaded());
+    EXPECT_EQ(data->GameSweeperSettings[5].Price, 5000) << "the catalogue is loaded over the scene's values";
+    EXPECT_EQ(data->GameGarbageData.Count(), 1);
+    EXPECT_EQ(data->GameGarbageData[GARBAGE_TYPE::SMALL].CargoSpace, 1);
+}
+
+}  // namespace

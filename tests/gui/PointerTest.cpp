@@ -185,4 +185,22 @@ TEST_F(PointerTest, ToggleGroupKeepsOneOn) {
     EXPECT_TRUE(t[2]->value());
 }
 
+TEST_F(PointerTest, ClickSoundPlaysAtTheUiVolume) {
+    GameObject* root = MakeRoot();
+    GameObject* a = MakeButton(root, "A", {0, 0});
+    a->GetComponent<UIButton>()->clickSound = "click";
+    std::vector<std::pair<std::string, float>> played;
+    UISystem::SetSoundPlayer([&](const std::string& clip, float volume) { played.emplace_back(clip, volume); });
+    UISystem::SetSoundVolume(0.5f);
+    Step();
+    TapAt(centre);
+    UISystem::SetSoundVolume(0.0f);  // muted: nothing plays
+    TapAt(centre);
+    UISystem::SetSoundVolume(1.0f);
+    UISystem::SetSoundPlayer(nullptr);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].first, "click");
+    EXPECT_FLOAT_EQ(played[0].second, 0.5f);
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ TestCar MakeTestCar(const TestCarDesc& d) {
     auto* box = car.root->AddComponent<BoxCollider>();
     box->SetSize(glm::vec3(d.track, 1.0f, d.wheelbase + 1.0f));
     box->SetCenter(glm::vec3(0.0f, 1.2f, 0.0f));
-    car.body->SetCenterOfMass(glm::vec3(0.0f, d.comHeight, 0.0f));
+    car.body->SetCenterOfMass(glm::vec3(0.0f, d.comHeight, d.comForward));
     GameObject* wheels = GameObject::Create("Wheels", car.root->transform());
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     for (int i = 0; i < 4; ++i) {

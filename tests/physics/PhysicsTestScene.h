@@ -24,6 +24,7 @@ struct TestCarDesc {
     float track = 1.8f;               // left to right wheel distance
     float wheelbase = 2.8f;
     float comHeight = 0.6f;           // centre of mass above the car's origin
+    float comForward = 0.0f;          // and ahead of it
     std::string layer = "PlayerCar";
 };
 

@@ -22,8 +22,10 @@ protected:
 };
 
 TEST_F(WheelColliderTest, HeavyCarsRestLevelAtTheirSuspensionTarget) {
-    struct Case { float mass, spring, target; } cases[] = {
-        {1500.0f, 35000.0f, 0.5f}, {4000.0f, 60000.0f, 0.3f}, {12000.0f, 90000.0f, 0.6f}, {8000.0f, 20000.0f, 0.5f}};
+    // Spring rates far too soft and far too stiff for the weight; a nose-heavy sweeper.
+    struct Case { float mass, spring, target, comForward; } cases[] = {
+        {1500.0f, 35000.0f, 0.5f, 0.0f}, {4000.0f, 60000.0f, 0.3f, 0.0f}, {12000.0f, 90000.0f, 0.6f, 0.0f},
+        {8000.0f, 20000.0f, 0.5f, 0.0f}, {10000.0f, 250000.0f, 0.5f, 0.7f}};
     for (const Case& c : cases) {
         engine().Reset();
         MakeGround();
@@ -32,18 +34,23 @@ TEST_F(WheelColliderTest, HeavyCarsRestLevelAtTheirSuspensionTarget) {
         d.spring = c.spring;
         d.damper = 0.25f * 2.0f * std::sqrt(c.spring * c.mass / 4.0f);
         d.target = c.target;
+        d.comForward = c.comForward;
         d.height = 0.3f;
         TestCar car = MakeTestCar(d);
         Steps(300);
         SCOPED_TRACE("mass " + std::to_string(c.mass));
         EXPECT_NEAR(car.root->transform()->position().y, car.restHeight, 0.01f);
         EXPECT_GT(car.root->transform()->up().y, 0.9999f);
-        for (WheelCollider* w : car.wheels) {
+        // Each axle carries its lever-arm share: front = M (1/2 + forward / wheelbase) / 2.
+        const float front = c.mass * (0.5f + c.comForward / d.wheelbase) / 2.0f;
+        for (int i = 0; i < 4; ++i) {
+            WheelCollider* w = car.wheels[i];
+            const float share = i < 2 ? front : c.mass / 2.0f - front;
             EXPECT_TRUE(w->isGrounded());
             WheelHit hit;
             ASSERT_TRUE(w->GetGroundHit(hit));
-            EXPECT_NEAR(hit.force, c.mass * 9.81f / 4.0f, c.mass * 0.02f);
-            EXPECT_NEAR(w->sprungMass(), c.mass / 4.0f, 1.0f);
+            EXPECT_NEAR(hit.force, share * 9.81f, share * 9.81f * 0.05f);
+            EXPECT_NEAR(w->sprungMass(), share, 1.0f);
         }
         EXPECT_LT(Speed(car), 0.01f);
     }

@@ -72,6 +72,43 @@ for region in "560 362 40 20" "680 385 40 20"; do
     [ "$lit" -gt $(( dark + 20 )) ] || fail "no shadow at quality 4 (or one at quality 1) at $region"
 done
 
+# --- The UI gallery: toolkit widgets over the 3D street; tapping "Tap me" changes a label ---
+# Regions follow the gallery's layout at 1280x720 (content/scenes/Gallery.xml): the top bar, the
+# "Tap me" button, the sweeper's yellow body, the label under the button and the music slider.
+[ -f content/scenes/Gallery.xml ] || fail "content/scenes/Gallery.xml is missing"
+{
+    cat >"$TMP/gallery.script" <<EOS
+frames 60
+screenshot $TMP/g1.png
+expect "/UI Root/Right/TapLabel:UILabel.text" contains "Not tapped"
+tap "/UI Root/Right/TapButton"
+frames 3
+screenshot $TMP/g2.png
+expect "/UI Root/Right/TapLabel:UILabel.text" contains "tapped!"
+quit
+EOS
+    run_window content/scenes/Gallery.xml "$TMP/gallery.script"
+    gcolours="$(probe "$TMP/g1.png" | field colours)"
+    [ "$gcolours" -gt 1000 ] || fail "the gallery is nearly flat ($gcolours colours)"
+    bar="$(probe "$TMP/g1.png" 0 0 1280 60)"
+    button="$(probe "$TMP/g1.png" 1000 400 60 40)"
+    body="$(probe "$TMP/g1.png" 590 340 110 70)"
+    echo "top bar: $bar"; echo "tap button: $button"; echo "sweeper body: $body"
+    read -r _ _ _ _ _ _ _ ar ag ab <<<"$bar"
+    read -r _ _ _ _ _ _ _ tr tg tb <<<"$button"
+    read -r _ _ _ _ _ _ _ yr yg yb <<<"$body"
+    [ "$(echo "$bar" | field colours)" -gt 50 ] && [ "${ab%.*}" -gt "${ar%.*}" ] && [ "${ab%.*}" -lt 120 ] \
+        || fail "the UI's top bar with its title is not drawn ($bar)"
+    [ "${tg%.*}" -gt $(( ${tr%.*} + 60 )) ] || fail "the green button is not drawn ($button)"
+    [ "${yr%.*}" -gt 150 ] && [ "${yg%.*}" -gt 120 ] && [ "${yb%.*}" -lt 100 ] \
+        || fail "the 3D sweeper is not drawn under the UI ($body)"
+    label="$(probe --diff "$TMP/g1.png" "$TMP/g2.png" 990 458 240 36 | field changed)"
+    still="$(probe --diff "$TMP/g1.png" "$TMP/g2.png" 20 500 300 40 | field changed)"
+    echo "after the tap: label region $label changed, slider region $still"
+    awk -v c="$label" 'BEGIN { exit !(c > 0.05) }' || fail "the tapped button did not change the label on screen"
+    awk -v c="$still" 'BEGIN { exit !(c < 0.01) }' || fail "parts of the UI that were not touched changed"
+}
+
 # F12 wrote a screenshot into the data directory.
 ls "$TMP"/data/screenshot-*.png >/dev/null 2>&1 || fail "F12 wrote no screenshot into the data directory"
 
