@@ -245,6 +245,11 @@ bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
         if (!shot(w[1], error)) return Error(line, "screenshot: " + error, out);
         return true;
     }
+    if (cmd == "app") {
+        if (!need(1, 1) || (w[1] != "pause" && w[1] != "resume")) return Error(line, "usage: app pause|resume", out);
+        Engine::Get().NotifyApplicationPause(w[1] == "pause");
+        return true;
+    }
     if (cmd == "quit") {
         finished_ = true;
         exitCode_ = 0;

@@ -42,6 +42,7 @@ struct Cursor {
     const TypeInfo* type = nullptr;
     const MemberInfo* property = nullptr;  // a property: only text access
     const void* owner = nullptr;       // object holding the property
+    std::shared_ptr<void> copy;        // a property's value, when the path reads into it
 };
 
 /// Splits "Obj:Comp.rest" into object, component and the member path.
@@ -63,7 +64,17 @@ bool Navigate(Component* c, const std::string& path, Cursor& cur, std::string& e
     size_t i = 0;
     bool first = true;
     while (i < path.size()) {
-        if (cur.property) { error = "property " + cur.property->name + " has no members"; return false; }
+        if (cur.property) {
+            // Members of a property's value are read from a copy of it.
+            if (!cur.property->getCopy || (cur.type->kind != TypeKind::Struct && cur.type->kind != TypeKind::Array &&
+                                           cur.type->kind != TypeKind::Pointer && cur.type->kind != TypeKind::ComponentRef)) {
+                error = "property " + cur.property->name + " has no members";
+                return false;
+            }
+            cur.copy = cur.property->getCopy(cur.owner);
+            cur.address = cur.copy.get();
+            cur.property = nullptr;
+        }
         if (path[i] == '.') {
             size_t end = path.find_first_of(".[", i + 1);
             std::string name = path.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
@@ -187,6 +198,7 @@ bool Write(const std::string& target, const std::string& text, std::string& erro
     Component* comp = nullptr;
     Cursor cur;
     if (!Resolve(target, go, comp, cur, error)) return false;
+    if (cur.copy) { error = target + " is part of a property's value, which cannot be set piece by piece"; return false; }
     ParseContext ctx;
     ctx.holder = go;
     ctx.resolve = [go](std::string_view path) -> GameObject* {

@@ -78,6 +78,8 @@ struct MemberInfo {
     /// Property access through text, used when address is null.
     std::function<std::string(const void* object)> getText;
     std::function<bool(void* object, std::string_view text, const ParseContext& ctx)> setText;
+    /// Property value as a copy (for reading members of a property that returns a record).
+    std::function<std::shared_ptr<void>(const void* object)> getCopy;
     bool IsProperty() const { return !address; }
 };
 
@@ -231,6 +233,9 @@ public:
         m.getText = [getter, type](const void* object) {
             V v = (static_cast<const T*>(object)->*getter)();
             return type->toText(&v);
+        };
+        m.getCopy = [getter](const void* object) -> std::shared_ptr<void> {
+            return std::make_shared<V>((static_cast<const T*>(object)->*getter)());
         };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             m.setText = [getter, setter, type](void* object, std::string_view text, const ParseContext& ctx) {

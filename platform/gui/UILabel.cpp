@@ -26,7 +26,6 @@ void UILabel::Bind(ClassBinder<UILabel>& b) {
     b.Property("plainText", &UILabel::plainText);
     b.Property("lineCount", &UILabel::lineCount);
     b.Message("ProcessText", &UILabel::ProcessText);
-    b.Message("SetText", &UILabel::SetText);
 }
 
 namespace {

@@ -370,6 +370,11 @@ void UISystem::ProcessPointer() {
     // Ads over the screen take the pointer first.
     if (down) pointerBlocked_ = false;
     if (UIAdOverlay::HandlePointer(down, up, pos, screen_) || pointerBlocked_) {
+        // A press held when an ad covers the screen ends without a click (a held pedal lets go).
+        if (pressed_) {
+            clickCancelled_ = true;
+            Release(lastPos_);
+        }
         if (down) pointerBlocked_ = true;
         if (up) pointerBlocked_ = false;
         lastPos_ = pos;
@@ -487,7 +492,7 @@ void UISystem::Draw() {
 }
 
 void UISystem::DrawSelection(ImDrawList* dl, float H) {
-    if (!keyboardSelection_) return;
+    if (!keyboardSelection_ || !highlightSelection) return;
     GameObject* sel = selected_.Get();
     if (!sel) return;
     int i = FindNode(sel);

@@ -28,6 +28,8 @@ public:
     /// Selects an object for keyboard use (highlighted while visible); null clears it.
     void SetSelectedObject(GameObject* go);
     bool selectionFromKeyboard() const { return keyboardSelection_; }
+    /// Draw a pulsing frame around a selection made for the keyboard.
+    bool highlightSelection = true;
 
     // ---- Sound ----
     /// Volume of UI sounds 0..1 (button clicks).

@@ -10,8 +10,9 @@ REGISTER_COMPONENT(UIToggle);
 UIToggle* UIToggle::current = nullptr;
 
 namespace {
-std::vector<UIToggle*>& AllToggles() {
-    static std::vector<UIToggle*> list;
+// Handles: a toggle destroyed without its OnDestroy (an engine reset) simply reads as gone.
+std::vector<Ref<UIToggle>>& AllToggles() {
+    static std::vector<Ref<UIToggle>> list;
     return list;
 }
 }  // namespace
@@ -27,11 +28,14 @@ void UIToggle::Bind(ClassBinder<UIToggle>& b) {
     b.Message("Set", &UIToggle::SetValue);
 }
 
-void UIToggle::Awake() { AllToggles().push_back(this); }
+void UIToggle::Awake() {
+    auto& all = AllToggles();
+    std::erase_if(all, [](const Ref<UIToggle>& t) { return !t; });
+    all.push_back(Ref<UIToggle>(this));
+}
 
 void UIToggle::OnDestroy() {
-    auto& all = AllToggles();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    std::erase_if(AllToggles(), [this](const Ref<UIToggle>& t) { return !t || t.Get() == this; });
 }
 
 void UIToggle::OnEnable() { Show(); }
@@ -46,8 +50,11 @@ void UIToggle::Set(bool on, bool notify) {
     if (on == value_) { Show(); return; }
     value_ = on;
     if (on && group != 0) {
-        for (UIToggle* t : AllToggles()) {
-            if (t != this && t->group == group && t->value_) t->Set(false, notify);
+        // A copy: a change handler may create or destroy toggles.
+        std::vector<Ref<UIToggle>> all = AllToggles();
+        for (const Ref<UIToggle>& r : all) {
+            UIToggle* t = r.Get();
+            if (t && t != this && t->group == group && t->value_) t->Set(false, notify);
         }
     }
     Show();

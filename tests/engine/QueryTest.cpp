@@ -24,6 +24,7 @@ class Ledger : public Component {
     std::unique_ptr<MissionSlot> Current;
     glm::vec3 Offset{0.5f, 0.0f, -2.0f};
     int calls = 0;
+    MissionSlot FirstSlot() const { return Slots.empty() ? MissionSlot{} : Slots[0]; }
     void Reset() { ++calls; }
     void Add(int32_t n) { calls += n; }
 };
@@ -34,6 +35,7 @@ void Ledger::Bind(ClassBinder<Ledger>& b) {
     b.Field("Current", &Ledger::Current);
     b.Field("Offset", &Ledger::Offset);
     b.Field("calls", &Ledger::calls);
+    b.Property("FirstSlot", &Ledger::FirstSlot);
     b.Message("Reset", &Ledger::Reset);
     b.Message("Add", &Ledger::Add);
 }
@@ -63,6 +65,7 @@ TEST_F(Queries, ReadPathsThroughRecordsArraysAndPointers) {
         {"Book:Ledger.Slots[2].Reward", "error: index 2 out of range (size 2)"},
         {"Book:Ledger.Nope", "error: Ledger has no field Nope"},
         {"Book:Rigid.mass", "error: Book has no component Rigid"},
+        {"Book:Ledger.FirstSlot.Reward", "10"},
         {"Book.active", "true"},
         {"Missing.exists", "false"},
     };
@@ -80,6 +83,7 @@ TEST_F(Queries, WriteAndCallByName) {
     EXPECT_TRUE(query::Write("Book/Page:Probe.colour", "Green", e)) << e;
     EXPECT_TRUE(query::Write("Book/Page:Probe.target", "..", e)) << e;
     EXPECT_TRUE(query::Write("Book:Transform.position", "1 2 3", e)) << e;
+    EXPECT_FALSE(query::Write("Book:Ledger.FirstSlot.Reward", "3", e)) << "a property's copy is not writable";
     EXPECT_FALSE(query::Write("Book/Page:Probe.count", "lots", e));
     EXPECT_EQ(e, "bad value 'lots' (expected int)");
     EXPECT_EQ(Read("Book/Page:Probe.colour"), "Green");

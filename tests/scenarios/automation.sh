@@ -26,6 +26,8 @@ expect Box.active == false
 expect Box.exists == true
 wait 0.5
 expect time >= 0.5
+app pause
+app resume
 expect scene == -1
 TXT
 out=$("$BIN" --headless --data-dir "$WORK/data" --scene "$WORK/scene.xml" --script "$WORK/ok.txt" 2>&1)

@@ -83,10 +83,15 @@ TEST_F(AdPlacementTest, FullScreenAdTakesThePointerUntilClosed) {
     ad->Load(AdRequest{});
     StepSeconds(0.3);
     ASSERT_TRUE(ad->IsLoaded());
+    PointerFrame(true, {200, 200});  // held on the button when the ad appears
     ad->Show();
-    Step(2);
+    PointerFrame(true, {200, 200});
+    PointerFrame(true, {200, 200});
     ASSERT_EQ(AdDisplay::Get()->State().fullScreen, AdKind::Interstitial);
+    EXPECT_EQ(probe->got, (std::vector<std::string>{"OnPress(true)", "OnPress(false)"}));  // let go, no click
+    PointerFrame(false, {200, 200});
 
+    probe->got.clear();
     TapAt({200, 200});  // the game beneath sees nothing
     EXPECT_TRUE(probe->got.empty());
     glm::vec2 a, b;
