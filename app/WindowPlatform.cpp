@@ -126,6 +126,9 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     UISystem::SetSoundPlayer([](const std::string& clip, float volume) { AudioModule::Get().PlayClip(clip, volume); });
 
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+    // A phone's own accelerometer, where the machine has one.
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
     last_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -234,6 +237,12 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
                 Input::SetKey(b.key, down);
             }
             break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
+                constexpr float g = 9.80665f;  // SDL reports m/s^2 in the phone's axes
+                Input::SetAcceleration({e.sensor.data[0] / g, e.sensor.data[1] / g, e.sensor.data[2] / g});
+            }
+            break;
         case SDL_CONTROLLERSENSORUPDATE:
             if (e.csensor.sensor == SDL_SENSOR_ACCEL) {
                 // m/s^2 in x right, y up, z toward the player: the phone convention, in g.
@@ -321,6 +330,7 @@ void WindowPlatform::Shutdown() {
     RenderModule::Get().Shutdown();
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
     controllers_.clear();
+    if (accelerometer_) { SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_)); accelerometer_ = nullptr; }
     if (gl_) { SDL_GL_DeleteContext(gl_); gl_ = nullptr; }
     if (window_) { SDL_DestroyWindow(window_); window_ = nullptr; }
     if (sdlStarted_) { SDL_Quit(); sdlStarted_ = false; }

@@ -44,4 +44,5 @@ private:
     std::map<int64_t, Touch> touches_;               // by finger id
     std::vector<Touch> touchList_;
     int64_t pointerFinger_ = -1;                      // the finger that acts as the pointer
+    void* accelerometer_ = nullptr;                   // SDL_Sensor*, a phone's accelerometer
 };

@@ -1,7 +1,10 @@
 // Audio sources on the null device: the playing state follows the clock like real playback.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "support/EngineFixture.h"
 
@@ -94,4 +97,27 @@ TEST_F(AudioSourceTest, SourceWithoutAUsableClipStaysSilent) {
     EXPECT_TRUE(s->isPlaying());
     StepSeconds(0.2);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// A machine whose sound device cannot be opened: the game goes on silent, and sources still
+// report playing and stop at the end of their clip.
+TEST_F(AudioSourceTest, NoDeviceFallsBackToTheSilentDevice) {
+    AudioModule& audio = AudioModule::Get();
+    audio.Shutdown();
+    const char* before = std::getenv("ALSOFT_DRIVERS");
+    std::string saved = before ? before : "";
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    audio.Init(false);
+    if (before) setenv("ALSOFT_DRIVERS", saved.c_str(), 1); else unsetenv("ALSOFT_DRIVERS");
+    if (audio.hasDevice()) {
+        audio.Shutdown();
+        GTEST_SKIP() << "OpenAL read its driver list earlier in this process";
+    }
+    EXPECT_NE(Log::Captured().find("no sound device"), std::string::npos) << Log::Captured();
+    AudioSource* s = Source("pickup");  // 0.25 s
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    StepSeconds(0.4);
+    EXPECT_FALSE(s->isPlaying());
+    audio.Shutdown();
 }
