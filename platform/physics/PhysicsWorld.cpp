@@ -790,6 +790,8 @@ void PhysicsWorld::Step(float dt) {
             if (s->collider->gameObject() == b.rb->gameObject()) continue;
             const btTransform local = toLocal * Pose(s->collider->transform(), s->collider->center());
             if (SamePose(local, s->local)) continue;
+            s->needsOwner = true;  // moved on the body, or moved to another parent
+            w.dirty = true;
             s->local = local;
             b.compound->updateChildTransform(s->childIndex, local, false);
             childMoved = true;
@@ -807,7 +809,9 @@ void PhysicsWorld::Step(float dt) {
         const uint64_t version = t->version();
         if (version == s.poseVersion) continue;
         s.poseVersion = version;
-        if (t->lossyScale() != s.scale) { s.needsShape = true; w.dirty = true; continue; }
+        s.needsOwner = true;  // it may have been put under a body
+        w.dirty = true;
+        if (t->lossyScale() != s.scale) { s.needsShape = true; continue; }
         s.object->setWorldTransform(Pose(t, s.collider->center()));
         w.world.updateSingleAabb(s.object.get());
     }
