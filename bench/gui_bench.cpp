@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "core/Format.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -141,5 +142,33 @@ void BM_GuiFrameNoWidgets(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_GuiFrameNoWidgets)->Unit(benchmark::kMicrosecond);
+
+// The mission timer's text, written every GUI pass: into a reused string, and as a new string.
+void BM_FormatTimerText(benchmark::State& state) {
+    std::string out;
+    const std::string format = "Time elapsed: [ff0000]{0:00}:{1:00}.{2:00}[-]";
+    int i = 0;
+    FormatTo(out, format, 1, 5, 23);
+    uint64_t before = AllocCount();
+    for (auto _ : state) {
+        FormatTo(out, format, i % 60, (i / 60) % 60, i % 100);
+        benchmark::DoNotOptimize(out.data());
+        ++i;
+    }
+    state.counters["allocs_per_call"] = static_cast<double>(AllocCount() - before) / static_cast<double>(i);
+}
+BENCHMARK(BM_FormatTimerText)->Unit(benchmark::kNanosecond);
+
+void BM_FormatNewString(benchmark::State& state) {
+    int i = 0;
+    uint64_t before = AllocCount();
+    for (auto _ : state) {
+        std::string s = Format("FPS: {0:##0.00}  coins {1:#,##0}", 59.94 + i % 3, 1234567 + i);
+        benchmark::DoNotOptimize(s.data());
+        ++i;
+    }
+    state.counters["allocs_per_call"] = static_cast<double>(AllocCount() - before) / static_cast<double>(i);
+}
+BENCHMARK(BM_FormatNewString)->Unit(benchmark::kNanosecond);
 
 }  // namespace

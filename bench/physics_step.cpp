@@ -3,6 +3,7 @@
 // per step (game heap and Bullet's own).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AllocCounter.h"
@@ -102,16 +103,20 @@ City BuildCity() {
 }
 
 void Drive(City& city, int step) {
-    // Cruise with a gentle weave, as traffic on a path does.
-    auto go = [step](Car& c, float torque, float phase) {
-        const float steer = 12.0f * std::sin(step * 0.01f + phase);
+    // Up and down their streets at 8 m/s, turning back every 6 s, with a gentle weave: the cars
+    // stay in the city, roll, brake, reverse and steer.
+    const float target = (step / 300) % 2 == 0 ? 8.0f : -8.0f;
+    auto go = [step, target](Car& c, float maxTorque, float phase) {
+        const float v = glm::dot(c.root->GetComponent<Rigidbody>()->velocity(), c.root->transform()->forward());
+        const float torque = std::clamp((target - v) * maxTorque, -maxTorque, maxTorque);
+        const float steer = 3.0f * std::sin(step * 0.02f + phase);
         for (int i = 0; i < 4; ++i) {
             c.wheels[i]->motorTorque = i >= 2 ? torque : 0.0f;
             if (i < 2) c.wheels[i]->steerAngle = steer;
         }
     };
-    go(city.sweeper, 2500.0f, 0.0f);
-    for (size_t i = 0; i < city.traffic.size(); ++i) go(city.traffic[i], 250.0f, static_cast<float>(i));
+    go(city.sweeper, 6000.0f, 0.0f);
+    for (size_t i = 0; i < city.traffic.size(); ++i) go(city.traffic[i], 800.0f, static_cast<float>(i));
 }
 
 void BM_PhysicsStep_CitySweeperAnd30Cars(benchmark::State& state) {

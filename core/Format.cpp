@@ -256,14 +256,37 @@ bool FormatStandard(const FormatArg& v, char letter, int precision, std::string&
 // ---- Custom pictures ----
 
 struct Token {
-    enum Type : uint8_t { Zero, Hash, Point, Comma, Percent, Permille, Exp, Literal } type;
-    std::string text;  // Literal text; for Exp: "E", "E+", "E-" (case kept)
+    enum Type : uint8_t { Zero, Hash, Point, Comma, Percent, Permille, Exp, Literal } type = Literal;
+    std::string_view text;  // Literal: the text (a view into the format); Exp: "E", "e"
+    bool expPlus = false;   // Exp: "E+" always prints the sign
     int expDigits = 0;
 };
 
+// A small fixed list: pictures are short, and formatting allocates nothing on its own.
+template <class T, size_t N>
+struct SmallList {
+    T items[N];
+    size_t count = 0;
+    bool push_back(const T& t) {
+        if (count == N) return false;
+        items[count++] = t;
+        return true;
+    }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    T& back() { return items[count - 1]; }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+};
+
+constexpr size_t kMaxTokens = 64;  // longer pictures are cut (and reported)
+using Tokens = SmallList<Token, kMaxTokens>;
+
 // Splits a format into up to three sections at unquoted ';'.
-std::vector<std::string_view> Sections(std::string_view f) {
-    std::vector<std::string_view> out;
+SmallList<std::string_view, 3> Sections(std::string_view f) {
+    SmallList<std::string_view, 3> out;
     size_t start = 0;
     char quote = 0;
     for (size_t i = 0; i < f.size(); ++i) {
@@ -277,20 +300,28 @@ std::vector<std::string_view> Sections(std::string_view f) {
     return out;
 }
 
-std::vector<Token> Tokenize(std::string_view f) {
-    std::vector<Token> toks;
-    auto literal = [&toks](std::string_view s) {
-        if (!toks.empty() && toks.back().type == Token::Literal) toks.back().text += s;
-        else toks.push_back({Token::Literal, std::string(s)});
+void Tokenize(std::string_view f, Tokens& toks) {
+    bool cut = false;
+    auto add = [&](Token t) { cut |= !toks.push_back(t); };
+    auto literal = [&](std::string_view v) {
+        Token t;
+        t.type = Token::Literal;
+        t.text = v;
+        add(t);
+    };
+    auto simple = [&](Token::Type type) {
+        Token t;
+        t.type = type;
+        add(t);
     };
     for (size_t i = 0; i < f.size(); ++i) {
         char c = f[i];
-        if (c == '0') toks.push_back({Token::Zero, {}});
-        else if (c == '#') toks.push_back({Token::Hash, {}});
-        else if (c == '.') toks.push_back({Token::Point, {}});
-        else if (c == ',') toks.push_back({Token::Comma, {}});
-        else if (c == '%') toks.push_back({Token::Percent, {}});
-        else if (f.substr(i, 3) == "\xE2\x80\xB0") { toks.push_back({Token::Permille, {}}); i += 2; }
+        if (c == '0') simple(Token::Zero);
+        else if (c == '#') simple(Token::Hash);
+        else if (c == '.') simple(Token::Point);
+        else if (c == ',') simple(Token::Comma);
+        else if (c == '%') simple(Token::Percent);
+        else if (f.substr(i, 3) == "\xE2\x80\xB0") { simple(Token::Permille); i += 2; }
         else if (c == '\\') { if (i + 1 < f.size()) { literal(f.substr(i + 1, 1)); ++i; } }
         else if (c == '\'' || c == '"') {
             size_t end = f.find(c, i + 1);
@@ -299,14 +330,17 @@ std::vector<Token> Tokenize(std::string_view f) {
             i = end;
         } else if (c == 'E' || c == 'e') {
             size_t j = i + 1;
-            std::string sign;
-            if (j < f.size() && (f[j] == '+' || f[j] == '-')) { sign = f[j]; ++j; }
+            bool plus = false;
+            if (j < f.size() && (f[j] == '+' || f[j] == '-')) { plus = f[j] == '+'; ++j; }
             int zeros = 0;
             while (j < f.size() && f[j] == '0') { ++zeros; ++j; }
             if (zeros > 0) {
-                Token t{Token::Exp, std::string(1, c) + sign};
+                Token t;
+                t.type = Token::Exp;
+                t.text = f.substr(i, 1);
+                t.expPlus = plus;
                 t.expDigits = zeros;
-                toks.push_back(t);
+                add(t);
                 i = j - 1;
             } else {
                 literal(f.substr(i, 1));
@@ -315,11 +349,11 @@ std::vector<Token> Tokenize(std::string_view f) {
             literal(f.substr(i, 1));
         }
     }
-    return toks;
+    if (cut) Log::Error("Format: the picture \"" + std::string(f) + "\" is too long; only its start is used");
 }
 
 struct Picture {
-    std::vector<Token> toks;
+    Tokens toks;
     int intCount = 0;       // digit placeholders before the decimal point
     int minInt = 0;         // integer digits always shown (from the first '0' on)
     int fracCount = 0;      // digit placeholders after the decimal point
@@ -328,12 +362,11 @@ struct Picture {
     int thousandsScale = 0; // each comma right before the point divides by 1000
     int percent = 0, permille = 0;
     bool scientific = false;
-    std::vector<bool> skipComma;  // per token: comma used as a scaling marker
 };
 
-Picture Analyse(std::string_view section) {
-    Picture p;
-    p.toks = Tokenize(section);
+void Analyse(std::string_view section, Picture& p) {
+    p = Picture{};
+    Tokenize(section, p.toks);
     size_t pointAt = p.toks.size();
     bool seenPoint = false;
     int firstZero = -1;
@@ -352,7 +385,7 @@ Picture Analyse(std::string_view section) {
             break;
         case Token::Point:
             if (!seenPoint) { seenPoint = true; pointAt = i; }
-            else p.toks[i] = {Token::Literal, {}};  // later points print nothing
+            else p.toks[i] = Token{};  // later points print nothing
             break;
         case Token::Percent: ++p.percent; break;
         case Token::Permille: ++p.permille; break;
@@ -371,7 +404,6 @@ Picture Analyse(std::string_view section) {
         if (before && after) p.grouping = true;
         else if (before) ++p.thousandsScale;
     }
-    return p;
 }
 
 std::string Render(const Picture& p, Digits n, bool withSign) {
@@ -424,9 +456,9 @@ std::string Render(const Picture& p, Digits n, bool withSign) {
         case Token::Permille: out += "\xE2\x80\xB0"; break;
         case Token::Exp:
             out.push_back(t.text[0]);
-            out += Exponent(exp, t.expDigits, t.text.size() > 1 && t.text[1] == '+');
+            out += Exponent(exp, t.expDigits, t.expPlus);
             break;
-        case Token::Literal: out += t.text; break;
+        case Token::Literal: out.append(t.text); break;
         case Token::Comma: break;
         }
     }
@@ -436,19 +468,19 @@ std::string Render(const Picture& p, Digits n, bool withSign) {
 bool HasPlaceholder(const Picture& p) { return p.intCount + p.fracCount > 0; }
 
 std::string FormatCustom(const FormatArg& v, std::string_view format) {
-    std::vector<std::string_view> sections = Sections(format);
+    SmallList<std::string_view, 3> sections = Sections(format);
     int precision = v.isFloat() ? 7 : 15;
     Digits n = ToDigits(v, precision);
-    Picture first = Analyse(sections[0]);
     bool useNegative = n.negative && !n.IsZero() && sections.size() >= 2 && !sections[1].empty();
-    Picture chosen = useNegative ? Analyse(sections[1]) : first;
+    Picture chosen;
+    Analyse(sections[useNegative ? 1 : 0], chosen);
     // A value that rounds to zero takes the zero section when there is one.
     Digits probe = n;
     probe.scale += 2 * chosen.percent + 3 * chosen.permille - 3 * chosen.thousandsScale;
     if (!chosen.scientific) RoundTo(probe, chosen.fracCount);
     if ((n.IsZero() || probe.IsZero()) && sections.size() >= 3 && !sections[2].empty()) {
-        Picture zero = Analyse(sections[2]);
-        return Render(zero, Digits{}, false);
+        Analyse(sections[2], chosen);
+        return Render(chosen, Digits{}, false);
     }
     if (!HasPlaceholder(chosen) && !n.IsZero()) return Render(chosen, Digits{}, false);
     return Render(chosen, n, !useNegative);
@@ -472,7 +504,12 @@ std::string FormatNumber(const FormatArg& value, std::string_view numericFormat)
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
     std::string out;
-    out.reserve(format.size() + 16);
+    FormatTo(out, format, args);
+    return out;
+}
+
+void FormatTo(std::string& out, std::string_view format, std::initializer_list<FormatArg> args) {
+    out.clear();
     const FormatArg* argv = args.begin();
     const size_t argc = args.size();
     auto fail = [&format](const std::string& what) {
@@ -540,7 +577,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             out.append(original);
             continue;
         }
-        std::string text = FormatNumber(argv[index], numeric);
+        const std::string text = FormatNumber(argv[index], numeric);
         size_t width = static_cast<size_t>(align < 0 ? -align : align);
         if (text.size() < width) {
             if (align > 0) out.append(width - text.size(), ' ');
@@ -550,5 +587,4 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             out += text;
         }
     }
-    return out;
 }

@@ -48,5 +48,13 @@ template <class... A> std::string Format(std::string_view format, const A&... ar
     return Format(format, std::initializer_list<FormatArg>{FormatArg(args)...});
 }
 
+/// The same into `out` (cleared first), reusing its storage: per-frame texts allocate nothing.
+/// `out` must not hold the format or a text argument.
+void FormatTo(std::string& out, std::string_view format, std::initializer_list<FormatArg> args);
+
+template <class... A> void FormatTo(std::string& out, std::string_view format, const A&... args) {
+    FormatTo(out, format, std::initializer_list<FormatArg>{FormatArg(args)...});
+}
+
 /// Formats one number with a numeric format ("", "00#", "##0.00", "N0", "P1", ...).
 std::string FormatNumber(const FormatArg& value, std::string_view numericFormat);

@@ -31,7 +31,7 @@ void UICountCoinsLabel::Awake() { TotalCoinText = Localization::Get("LABEL_TOTAL
 
 void UICountCoinsLabel::Show(int32_t coins) {
     if (UILabel* label = uiLabel.Get()) {
-        label->SetText(Format(TotalCoinText, coins));
+        FormatTo(label->text, TotalCoinText, coins);
         label->ProcessText();
     }
 }

@@ -24,7 +24,7 @@ void UIFPSMeasureLabel::Update() {
         fps = frameCount / dt;
         dt -= 1.0 / updateRate;
         frameCount = 0;
-        curFPSText = Format("FPS: {0:##0.00}", fps);
+        FormatTo(curFPSText, "FPS: {0:##0.00}", fps);
     }
 }
 

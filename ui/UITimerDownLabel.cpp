@@ -43,5 +43,5 @@ void UITimerDownLabel::OnGUI() {
     UILabel* label = uiLabel.Get();
     // Before the first start the label keeps its own text (the unset time has no sensible reading).
     if (!label || !started_) return;
-    label->SetText(Format(Localization::Get("SHORT_TIMER_FORMAT"), curCounterDown.Minutes(), curCounterDown.Seconds()));
+    FormatTo(label->text, Localization::Get("SHORT_TIMER_FORMAT"), curCounterDown.Minutes(), curCounterDown.Seconds());
 }

@@ -218,20 +218,32 @@ void CarControll::SaveCarControlData() {
     const XMLSerializer::Bytes bytes = XMLSerializer::Serialize(carControlData);
     if (bytes.empty()) return;
     namespace fs = std::filesystem;
+    // The record is saved beside the others in raw/: the name must be a plain file name.
+    if (SweeperName.empty() || SweeperName == "." || SweeperName == ".." ||
+        SweeperName.find_first_of("/\\:") != std::string::npos) {
+        Log::Error("Cannot save the tuning record of " + gameObject()->name() + ": SweeperName \"" + SweeperName +
+                   "\" is not a plain file name");
+        return;
+    }
     const fs::path dir = fs::path(Resources::ContentRoot()) / "raw";
     const fs::path file = dir / (SweeperName + ".xml");
     const fs::path temp = dir / (SweeperName + ".xml.tmp");
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
         if (!out) {
             Log::Error("Cannot write tuning record " + temp.string());
+            fs::remove(temp, ec);
             return;
         }
     }
-    std::error_code ec;
     fs::rename(temp, file, ec);
-    if (ec) Log::Error("Cannot replace tuning record " + file.string() + ": " + ec.message());
+    if (ec) {
+        Log::Error("Cannot replace tuning record " + file.string() + ": " + ec.message());
+        fs::remove(temp, ec);
+    }
 }
 
 // ---- Lifecycle ----

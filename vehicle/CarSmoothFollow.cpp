@@ -61,6 +61,9 @@ void CarSmoothFollow::SetActualSweeperCarRef(Ref<CarControll> car) {
     height = c->defaultCameraHeight;
     distance = c->defaultCameraDistance;
     CamLookupForwardDistance = c->defaultCameraLookupdDistance;
+    // A car attached after the camera started may follow closer than the old distance; the
+    // wall-avoided distance only ever grows back up to `distance`, so it must not start above it.
+    curFollowDistance = std::min(curFollowDistance, distance);
 }
 
 std::string CarSmoothFollow::wallLayerName() const { return Layers::LayerToName(wallLayers); }
@@ -125,9 +128,10 @@ void CarSmoothFollow::LateUpdate() {
     const glm::vec3 origin = p + (wantedPosition - p) * 1.01f;
     const glm::vec3 toCar = p - origin;
     const float length = glm::length(toCar);
-    if (length > 1e-4f) {
+    // A layer number outside 0..31 names no layer, so nothing blocks the view.
+    if (length > 1e-4f && wallLayers >= 0 && wallLayers < 32) {
         RaycastHit hit;
-        if (Physics::Raycast(origin, toCar / length, length, hit, 1u << (wallLayers & 31)))
+        if (Physics::Raycast(origin, toCar / length, length, hit, 1u << wallLayers))
             curFollowDistance *= 0.9f;
     }
 

@@ -44,7 +44,9 @@ void SweeperBrushBehaviour::Bind(ClassBinder<SweeperBrushBehaviour>& b) {
 
 void SweeperBrushBehaviour::Awake() {
     if (GameObject* brush = SweeperBrushObject.Get()) brush->SetTag(kBrushOffTag);
-    baseBrushRotationY = transform()->eulerAngles().y;
+    // The swivel writes the brush's orientation relative to the sweeper, so its base is the yaw
+    // relative to the sweeper too: a sweeper standing turned in the scene must not turn its brushes.
+    baseBrushRotationY = transform()->localEulerAngles().y;
 }
 
 void SweeperBrushBehaviour::StartCleaningSimulation() {

@@ -24,7 +24,7 @@ class SweeperBrushBehaviour : public Component {
     bool IsBushFollowingWheel = false;
     Ref<WheelCollider> referenceWheel;
     float directionMultiplier = 1.5f;          // followed steer angle to swivel angle
-    float baseBrushRotationY = 0.0f;           // the brush's yaw at creation, degrees
+    float baseBrushRotationY = 0.0f;           // the brush's yaw on the sweeper at creation, degrees
     float brushTurnSpeed = 0.3f;               // swivel smoothing time, seconds
     float brushStartStopSpeed = 0.1f;          // spin-up / spin-down smoothing time, seconds
     float maxBrushSteeringAngle = 30.0f;       // limit of the followed steer angle, degrees

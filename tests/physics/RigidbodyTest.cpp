@@ -168,6 +168,18 @@ TEST_F(RigidbodyTest, RemovingTheBodyLeavesItsCollidersStaticAndAddingItBackMove
     rock->AddComponent<Rigidbody>();
     Steps(5);
     EXPECT_LT(rock->transform()->position().y, y);
+
+    // Scenery put under a body moves with it from then on.
+    GameObject* sign = GameObject::Create("Sign");
+    sign->transform()->SetPosition(rock->transform()->position() + glm::vec3(0, 2, 0));
+    auto* plate = sign->AddComponent<BoxCollider>();
+    Steps(2);
+    EXPECT_EQ(plate->attachedRigidbody(), nullptr);
+    sign->transform()->SetParent(rock->transform(), true);
+    const float signY = sign->transform()->position().y;
+    Steps(10);
+    EXPECT_EQ(plate->attachedRigidbody(), rock->GetComponent<Rigidbody>());
+    EXPECT_LT(sign->transform()->position().y, signY - 0.1f);
 }
 
 TEST_F(RigidbodyTest, BadShapesAreReportedAndSkipped) {

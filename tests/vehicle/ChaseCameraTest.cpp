@@ -46,6 +46,18 @@ TEST_F(ChaseCameraTest, AttachingACarTakesItsCameraDefaults) {
     EXPECT_EQ(cam->ActualSweeperCar(), car);
 }
 
+TEST_F(ChaseCameraTest, CarAttachedAfterStartFollowsAtItsOwnDistance) {
+    Step();  // the camera has started with the first car's distance of 10
+    GameObject* other = Make("Short");
+    auto* shortCar = other->AddComponent<CarControll>();
+    shortCar->defaultCameraHeight = 4.0f;
+    shortCar->defaultCameraDistance = 6.0f;
+    cam->target = other->transform();
+    cam->SetActualSweeperCar(shortCar);
+    StepSeconds(4.0);
+    EXPECT_NEAR(cam->usedDistance, 6.0f, 1e-3f);
+}
+
 TEST_F(ChaseCameraTest, ReversingViewHasHysteresis) {
     struct Case { float speed; bool backward; };
     const Case sequence[] = {{0, false}, {-40, false}, {-60, true}, {40, true}, {49.9f, true}, {51, false}, {-50, false}};

@@ -134,6 +134,13 @@ TEST_F(TuningRecordTest, SaveAfterLoadWritesTheLoadedValuesAndKeepsStoredOnlyFie
     const XMLSerializer::Bytes again = XMLSerializer::Serialize(*back);
     EXPECT_EQ(std::string(again.begin(), again.end()), std::string(original.begin(), original.end()));
     EXPECT_FALSE(std::filesystem::exists(ownContent_ + "/raw/Sweeper_Test.xml.tmp"));
+
+    // A name that is not a plain file name saves nothing outside raw/ and says why.
+    car->SweeperName = "../Sweeper_Test";
+    Log::ClearCapture();
+    car->SaveCarControlData();
+    EXPECT_FALSE(std::filesystem::exists(ownContent_ + "/Sweeper_Test.xml"));
+    EXPECT_NE(Log::Captured().find("not a plain file name"), std::string::npos) << Log::Captured();
 }
 
 TEST_F(TuningRecordTest, MissingOrBrokenRecordParksTheCarWithOneClearError) {

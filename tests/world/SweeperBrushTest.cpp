@@ -57,7 +57,8 @@ protected:
 
 TEST_F(SweeperBrushTest, CreationTagsTheColliderOffAndTakesTheBaseYaw) {
     EXPECT_EQ(spinner->tag(), "SweeperBrushOff");
-    EXPECT_NEAR(brush->baseBrushRotationY, 110.0f, 1e-3f);
+    // The yaw on the sweeper, not in the world: the sweeper itself stands turned by 90 degrees.
+    EXPECT_NEAR(brush->baseBrushRotationY, 20.0f, 1e-3f);
 }
 
 TEST_F(SweeperBrushTest, SpinUpThenRunThenSpinDown) {
@@ -157,9 +158,12 @@ TEST_F(SweeperBrushTest, SwivelFollowsTheWheelWithinItsLimit) {
         wheel->steerAngle = c.steer;
         Step(180);
         EXPECT_NEAR(brush->actSteerAngle * brush->directionMultiplier, c.swivel, 1e-2f) << c.steer;
-        const float expectedYaw = 110.0f + qy + c.swivel;
+        const float expectedYaw = 20.0f + qy + c.swivel;
         const float yaw = bt->localEulerAngles().y;
-        EXPECT_NEAR(std::fmod(yaw - expectedYaw + 720.0f, 360.0f), 0.0f, 0.05f) << c.steer << " yaw " << yaw;
+        EXPECT_NEAR(Smoothing::DeltaAngle(expectedYaw, yaw), 0.0f, 0.05f) << c.steer << " yaw " << yaw;
+        // On a turned sweeper the brush keeps its place on it: world yaw = sweeper yaw + its own.
+        const float worldYaw = bt->eulerAngles().y;
+        EXPECT_NEAR(Smoothing::DeltaAngle(90.0f + expectedYaw, worldYaw), 0.0f, 0.05f) << c.steer;
     }
     // Stopping returns the swivel to the base yaw while the brush spins down.
     brush->StopCleaningSimulation();
