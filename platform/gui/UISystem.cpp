@@ -71,6 +71,25 @@ bool Invert(const glm::mat4& m, glm::vec2 screen, glm::vec2& local) {
 
 enum { kPress, kClick, kDrag, kDragEnd, kHover };
 
+// Which toolkit bases a component class derives from, found once per class: the layout walks
+// every UI object each frame, and one table look-up is cheaper than a cast per base.
+enum : uint8_t { kIsWidget = 1, kIsPanel = 2, kIsCollider = 4, kIsInteractive = 8 };
+
+uint8_t UIKindOf(const Component* c) {
+    struct Entry { const ClassInfo* cls; uint8_t mask; };
+    static std::vector<Entry> known;
+    const ClassInfo* ci = c->GetClassInfo();
+    for (const Entry& e : known)
+        if (e.cls == ci) return e.mask;
+    uint8_t mask = 0;
+    if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIWidget>())) mask |= kIsWidget;
+    if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIPanel>())) mask |= kIsPanel;
+    if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UICollider>())) mask |= kIsCollider;
+    if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIInteractive>())) mask |= kIsInteractive;
+    known.push_back({ci, mask});
+    return mask;
+}
+
 }  // namespace
 
 UISystem& UISystem::Get() {
@@ -185,8 +204,20 @@ void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentR
     Transform* t = go->transform();
     glm::vec3 lp = t->localPosition();
     glm::vec3 ls = t->localScale();
-    UIWidget* w = go->GetComponent<UIWidget>();
-    UIPanel* panel = go->GetComponent<UIPanel>();
+    UIWidget* w = nullptr;
+    UIPanel* panel = nullptr;
+    UICollider* collider = nullptr;
+    bool interactiveHit = false;
+    for (const auto& owned : go->components()) {
+        Component* c = owned.get();
+        if (!c->IsAlive()) continue;
+        uint8_t kind = UIKindOf(c);
+        if (!kind) continue;
+        if ((kind & kIsWidget) && !w) w = static_cast<UIWidget*>(c);
+        if ((kind & kIsPanel) && !panel) panel = static_cast<UIPanel*>(c);
+        if ((kind & kIsCollider) && !collider) collider = static_cast<UICollider*>(c);
+        if (kind & kIsInteractive) interactiveHit |= static_cast<UIInteractive*>(c)->IsHitTarget();
+    }
     glm::vec2 anchorPt(0.0f);
     if (w) {
         // Stretched axes take the parent's size (plus the widget's own width / height).
@@ -241,14 +272,12 @@ void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentR
     n.alpha = n.inheritedAlpha * own;
 
     // Tap target: a UICollider decides alone; else any interactive component that wants taps.
-    if (UICollider* col = go->GetComponent<UICollider>()) {
+    if (UICollider* col = collider) {
         n.hit = col->enabled();
         if (col->size.x > 0.0f && col->size.y > 0.0f) n.hitRect = {col->center - col->size * 0.5f, col->center + col->size * 0.5f};
         else n.hitRect = n.rect;
     } else {
-        scratchRaw_.clear();
-        go->GetComponents<UIInteractive>(scratchRaw_);
-        for (UIInteractive* c : scratchRaw_) n.hit |= c->IsHitTarget();
+        n.hit = interactiveHit;
         n.hitRect = n.rect;
     }
 

@@ -78,6 +78,7 @@ GLRenderer::~GLRenderer() {
     if (white_) glDeleteTextures(1, &white_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     ReleaseTargets();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -115,7 +116,7 @@ bool GLRenderer::Init(std::string& error) {
     if (!BuildProgram(shadow_, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
     if (!BuildProgram(particle_, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
     glUseProgram(lit_.id);
-    glUniform1i(lit_.U("uTexture"), 0);
+    glUniform1i(lit_.U("uTexture"), 0);  // samplers stay on units 0 and 1
     glUniform1i(lit_.U("uShadowMap"), 1);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -140,6 +141,7 @@ bool GLRenderer::Init(std::string& error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
 
+    glGenBuffers(1, &instanceVbo_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     EnsureShadowMap();
     return true;
@@ -179,6 +181,10 @@ const GLRenderer::GpuMesh& GLRenderer::MeshFor(MeshKind kind, int segments) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (unsigned a = 3; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<int>(data.indices.size());
     return meshes_.emplace(key, m).first->second;
@@ -277,6 +283,57 @@ void GLRenderer::EnsureShadowMap() {
     shadowAllocated_ = size;
 }
 
+void GLRenderer::BindInstances(const GpuMesh& mesh, size_t byteOffset) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [byteOffset](size_t member) { return reinterpret_cast<void*>(byteOffset + member); };
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal0)));
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal1)));
+    glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, shading)));
+}
+
+size_t GLRenderer::AppendInstances(const std::vector<DrawItem>& items) {
+    size_t first = instances_.size() * sizeof(Instance);
+    for (const DrawItem& d : items) {
+        const Material& mat = d.renderer->material;
+        Instance in;
+        in.model = d.model;
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        in.normal0 = n[0];
+        in.normal1 = n[1];
+        in.normal2 = n[2];
+        Color c = mat.HasColor() ? mat.color : Color{1, 1, 1, 1};
+        in.color = {c.r, c.g, c.b, c.a};
+        in.shading = {mat.shader == MaterialShader::Lit ? 1.0f : 0.0f, std::clamp(mat.glossiness, 0.0f, 1.0f),
+                      mat.tiling.x, mat.tiling.y};
+        instances_.push_back(in);
+    }
+    return first;
+}
+
+void GLRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstByte, bool textured, RenderStats& stats) {
+    size_t i = 0;
+    while (i < items.size()) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].mesh == items[i].mesh && (!textured || items[j].texture == items[i].texture)) ++j;
+        const GpuMesh& m = *items[i].mesh;
+        BindInstances(m, firstByte + i * sizeof(Instance));
+        if (textured) glBindTexture(GL_TEXTURE_2D, items[i].texture);
+        // A plane is seen from both sides; it has no back to hide.
+        bool plane = items[i].renderer->mesh == MeshKind::Plane;
+        if (plane) glDisable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        if (plane) glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+        i = j;
+    }
+}
+
 void GLRenderer::ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -285,15 +342,15 @@ void GLRenderer::ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats) 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glDisable(GL_CULL_FACE);
-    int mvp = shadow_.U("uLightMVP");
-    for (const DrawItem& d : casters_) {
-        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->segments);
-        glm::mat4 lmvp = lightViewProj * d.model;
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(lmvp));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-    }
+    glUniformMatrix4fv(shadow_.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    size_t first = AppendInstances(casters_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Only this pass's instances are in the buffer yet; the camera's follow after it.
+    size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) { instanceCapacity_ = bytes * 2; glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW); }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    DrawRuns(casters_, first, false, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -359,13 +416,15 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         glm::mat4 model = r->ShapeMatrix();
         glm::vec3 centre(model[3]);
         float radius = r->BoundingRadius();
+        const GpuMesh* mesh = &MeshFor(r->mesh, r->segments);
         if (shadows && !transparent && mat.castShadows && glm::length(centre - focus) < shadowRange + radius)
-            casters_.push_back({r, model, 0.0f});
+            casters_.push_back({r, mesh, 0, model, 0.0f});
         if (!frustum.Sees(centre, radius)) continue;
         float dist = glm::dot(centre - camPos, camFwd);
-        (transparent ? transparent_ : opaque_).push_back({r, model, dist});
+        (transparent ? transparent_ : opaque_).push_back({r, mesh, TextureFor(mat.texture), model, dist});
     }
 
+    instances_.clear();
     glm::mat4 lightViewProj(1.0f);
     if (shadows) {
         glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -412,37 +471,32 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
 
-    int uModel = lit_.U("uModel"), uNormal = lit_.U("uNormalMatrix"), uColor = lit_.U("uColor");
-    int uLit = lit_.U("uLit"), uGloss = lit_.U("uGloss"), uTiling = lit_.U("uTiling");
-    auto drawItem = [&](const DrawItem& d) {
-        const Material& mat = d.renderer->material;
-        const GpuMesh& m = MeshFor(d.renderer->mesh, d.renderer->segments);
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        Color c = mat.HasColor() ? mat.color : Color{1, 1, 1, 1};
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
-        glUniform1f(uLit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
-        glUniform1f(uGloss, std::clamp(mat.glossiness, 0.0f, 1.0f));
-        glUniform2f(uTiling, mat.tiling.x, mat.tiling.y);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(mat.texture));
-        // A plane is seen from both sides; it has no back to hide.
-        if (d.renderer->mesh == MeshKind::Plane) glDisable(GL_CULL_FACE);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-        if (d.renderer->mesh == MeshKind::Plane) glEnable(GL_CULL_FACE);
-        ++stats.drawCalls;
-        ++stats.meshes;
-    };
-
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    for (const DrawItem& d : opaque_) drawItem(d);
-
+    // Opaque meshes grouped by mesh and texture, front to back inside a group; transparent ones
+    // strictly back to front (runs only where neighbours share mesh and texture).
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance < b.distance;
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    size_t opaqueFirst = AppendInstances(opaque_);
+    size_t transparentFirst = AppendInstances(transparent_);
+    size_t bytes = instances_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    DrawRuns(opaque_, opaqueFirst, true, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& d : transparent_) drawItem(d);
+    DrawRuns(transparent_, transparentFirst, true, stats);
+    stats.meshes += static_cast<int>(opaque_.size() + transparent_.size());
     stats.transparent += static_cast<int>(transparent_.size());
 
     DrawParticles(view, viewProj, cam, fogRange, fogColor, stats);

@@ -37,8 +37,17 @@ private:
     };
     struct DrawItem {
         MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        unsigned texture;
         glm::mat4 model;
         float distance;  // from the camera, for sorting
+    };
+    /// What one instance of a mesh hands the shaders (attributes 3..11).
+    struct Instance {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 color;
+        glm::vec4 shading;  // lit, glossiness, tiling u, tiling v
     };
 
     bool BuildProgram(Program& p, const struct ShaderSource& vs, const struct ShaderSource& fs, std::string& error);
@@ -49,6 +58,11 @@ private:
     void EnsureShadowMap();
     void DrawCamera(const Camera& cam, const FrameView& view, bool firstCamera, RenderStats& stats);
     void ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats);
+    /// Uploads the items' instance data; returns the byte offset of the first one in the buffer.
+    size_t AppendInstances(const std::vector<DrawItem>& items);
+    /// Draws items in runs of the same mesh and texture, one instanced call per run.
+    void DrawRuns(const std::vector<DrawItem>& items, size_t firstByte, bool textured, RenderStats& stats);
+    void BindInstances(const GpuMesh& mesh, size_t byteOffset);
     void DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
                        const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats);
 
@@ -68,4 +82,7 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
     std::vector<DrawItem> opaque_, transparent_, casters_;
+    std::vector<Instance> instances_;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes allocated in instanceVbo_
 };

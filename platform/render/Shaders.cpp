@@ -6,24 +6,36 @@ const ShaderSource kLitVertex{"lit.vert", false, R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+// Per instance: the model matrix, the normal matrix (three columns), colour, shading values.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iShading;   // lit (0 or 1), glossiness, tiling u, tiling v
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform vec2 uTiling;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vLightPos;
+out vec4 vColor;
+out vec2 vShading;
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUV = aUV * uTiling;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUV = aUV * iShading.zw;
     vLightPos = uLightViewProj * world;
+    vColor = iColor;
+    vShading = iShading.xy;
     gl_Position = uViewProj * world;
 }
 )"};
@@ -33,11 +45,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vLightPos;
+in vec4 vColor;
+in vec2 vShading;              // lit (1) or unlit (0), glossiness
 
-uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform float uLit;            // 1 lit, 0 unlit
-uniform float uGloss;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;        // direction the light travels
 uniform vec3 uLightColor;
@@ -66,14 +77,15 @@ float Shadow(vec3 n) {
 }
 
 void main() {
-    vec4 base = uColor * texture(uTexture, vUV);
+    vec4 base = vColor * texture(uTexture, vUV);
     vec3 n = normalize(vNormal);
     vec3 color = base.rgb;
-    if (uLit > 0.5) {
+    float gloss = vShading.y;
+    if (vShading.x > 0.5) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 toEye = normalize(uCameraPos - vWorld);
         vec3 halfway = normalize(toEye - uLightDir);
-        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, uGloss)) * uGloss;
+        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, gloss)) * gloss;
         float lightAmount = Shadow(n);
         color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount) + uLightColor * spec * lightAmount;
     }
@@ -88,9 +100,14 @@ void main() {
 
 const ShaderSource kShadowVertex{"shadow.vert", false, R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightMVP;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightMVP * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
 }
 )"};
 

@@ -1,0 +1,153 @@
+// Frames drawn by the real OpenGL renderer on SDL's offscreen driver (no display needed), read
+// back through the screenshot path: projection and face winding, the transparent pass, culling,
+// fog, and what the quality levels switch on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <stb_image.h>
+
+#include "app/WindowPlatform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+struct Rgb { int r, g, b; };
+
+class RenderFrame : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        HostConfig config;
+        config.width = 320;
+        config.height = 240;
+        config.vsync = false;
+        std::string error;
+        ASSERT_TRUE(window_.Init(config, error)) << error;
+        QualitySettings::SetQualityLevel(1);
+        GameObject* cam = Make("Main Camera");
+        cam->SetTag("MainCamera");
+        camera_ = cam->AddComponent<Camera>();
+        camera_->backgroundColor = {0, 0, 1, 1};
+        cam->transform()->SetPosition({0, 0, -10});  // looking along +z at the origin
+    }
+    void TearDown() override {
+        window_.Shutdown();
+        EngineFixture::TearDown();
+    }
+    MeshRenderer* Box(glm::vec3 at, Color c, MaterialShader shader = MaterialShader::Unlit) {
+        auto* r = Make("Box")->AddComponent<MeshRenderer>();
+        r->transform()->SetPosition(at);
+        r->size = {4, 4, 4};
+        r->material.color = c;
+        r->material.shader = shader;
+        return r;
+    }
+    // Draws one frame and reads the pixel at (x, y) from the top-left.
+    Rgb Pixel(int x, int y) {
+        Step(1);
+        std::string file = dataDir() + "/frame.png", error;
+        EXPECT_TRUE(RenderModule::Get().Screenshot(file, error)) << error;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+        if (!px) { ADD_FAILURE() << "no screenshot"; return {-1, -1, -1}; }
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 240);
+        const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+        Rgb c{p[0], p[1], p[2]};
+        stbi_image_free(px);
+        return c;
+    }
+    Rgb Centre() { return Pixel(160, 120); }
+    WindowPlatform window_;
+    Camera* camera_ = nullptr;
+};
+
+void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+}  // namespace
+
+TEST_F(RenderFrame, FrontFacesOfAShapeAheadAreDrawnInItsColour) {
+    for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone}) {
+        MeshRenderer* r = Box({0, 0, 0}, {1, 0, 0, 1});
+        r->mesh = kind;
+        ExpectNear(Centre(), {255, 0, 0}, 2, DescribeEnum(kind).NameOf(static_cast<int64_t>(kind)).c_str());
+        EXPECT_EQ(RenderModule::Get().stats().meshes, 1);
+        DestroyImmediate(r->gameObject());
+    }
+    // Right of the centre in the world is right on screen.
+    Box({3, 0, 0}, {0, 1, 0, 1})->size = {1, 1, 1};
+    ExpectNear(Pixel(160 + 52, 120), {0, 255, 0}, 2, "box to the right");
+    ExpectNear(Pixel(160 - 52, 120), {0, 0, 255}, 2, "nothing to the left");
+}
+
+TEST_F(RenderFrame, TransparentPassBlendsAndAFadedOutMeshIsSkipped) {
+    MeshRenderer* r = Box({0, 0, 0}, {0, 1, 0, 0.5f});
+    ExpectNear(Centre(), {0, 128, 128}, 3, "half green over blue");
+    EXPECT_EQ(RenderModule::Get().stats().transparent, 1);
+    r->material.color.a = 0.0f;  // how garbage ends its fade
+    ExpectNear(Centre(), {0, 0, 255}, 2, "faded out");
+    EXPECT_EQ(RenderModule::Get().stats().meshes, 0);
+    // An opaque box behind the glass shows through it.
+    r->material.color = {1, 1, 1, 0.25f};
+    Box({0, 0, 5}, {1, 0, 0, 1});
+    ExpectNear(Centre(), {255, 64, 64}, 3, "red through white glass");
+}
+
+TEST_F(RenderFrame, HiddenOrOutOfViewMeshesAreNotDrawn) {
+    Box({0, 0, -20}, {1, 0, 0, 1});  // behind the camera
+    Box({40, 0, 0}, {1, 0, 0, 1});   // far outside the view
+    MeshRenderer* off = Box({0, 0, 0}, {1, 0, 0, 1});
+    off->SetEnabled(false);
+    MeshRenderer* inactive = Box({0, 0, 0}, {1, 0, 0, 1});
+    inactive->gameObject()->SetActive(false);
+    ExpectNear(Centre(), {0, 0, 255}, 2, "nothing drawn");
+    EXPECT_EQ(RenderModule::Get().stats().meshes, 0);
+}
+
+TEST_F(RenderFrame, FogTurnsFarMeshesIntoTheFogColour) {
+    auto* light = Make("Sun")->AddComponent<Light>();
+    light->fogColor = {1, 1, 0, 1};
+    light->fogStart = 20;
+    light->fogEnd = 60;
+    MeshRenderer* near = Box({0, 0, 0}, {1, 0, 0, 1});
+    ExpectNear(Centre(), {255, 0, 0}, 2, "inside the fog start");
+    near->transform()->SetPosition({0, 0, 100});
+    near->size = {40, 40, 1};
+    ExpectNear(Centre(), {255, 255, 0}, 2, "beyond the fog end");
+    light->fog = false;
+    ExpectNear(Centre(), {255, 0, 0}, 2, "fog off");
+}
+
+TEST_F(RenderFrame, QualityLevelsSwitchShadowsAndMultisampling) {
+    Make("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+    Box({0, 0, 0}, {1, 1, 1, 1}, MaterialShader::Lit);
+    Step(1);
+    EXPECT_FALSE(RenderModule::Get().stats().shadows);
+    EXPECT_EQ(RenderModule::Get().stats().msaaSamples, 0);
+    QualitySettings::SetQualityLevel(4);
+    Step(1);
+    EXPECT_TRUE(RenderModule::Get().stats().shadows);
+    EXPECT_GT(RenderModule::Get().msaaSamples(), 0) << "the GL offers no multisampling";
+    EXPECT_EQ(RenderModule::Get().stats().msaaSamples, RenderModule::Get().msaaSamples());
+    QualitySettings::SetQualityLevel(1);
+    Step(1);
+    EXPECT_FALSE(RenderModule::Get().stats().shadows);
+}
+
+TEST_F(RenderFrame, ScreenshotToAMissingFolderFailsWithTheFileName) {
+    std::string error;
+    EXPECT_FALSE(RenderModule::Get().Screenshot(dataDir() + "/no/such/folder/x.png", error));
+    EXPECT_NE(error.find("no/such/folder/x.png"), std::string::npos) << error;
+    EXPECT_TRUE(Engine::Get().screenshot);
+}
