@@ -151,11 +151,15 @@ struct SceneBuilder {
         return Fail(src, n, problem);
     }
 
+    /// Sets the fields (pass 0) or the properties (pass 1) given on a node. Properties come after
+    /// every field of the batch, so a setter that reads another component sees its file values.
     bool ApplyMembers(const Prefab* src, const pugi::xml_node& n, const ClassInfo* cls, void* object,
-                      const ParseContext& ctx) {
+                      const ParseContext& ctx, int pass = -1) {
         for (pugi::xml_attribute a : n.attributes()) {
             const MemberInfo* m = cls->FindMember(a.name());
             if (!m) return Fail(src, n, std::string("unknown field ") + a.name() + " of " + cls->name);
+            if (pass == 0 && !m->address) continue;
+            if (pass == 1 && m->address) continue;
             if (m->address) {
                 if (!SetValue(src, n, m->type, m->address(object), a.value(), ctx, m->name)) return false;
             } else {
@@ -164,6 +168,7 @@ struct SceneBuilder {
                     return Fail(src, n, std::string("bad value '") + a.value() + "' for " + m->name + " (expected " + m->type->name + ")");
             }
         }
+        if (pass == 1) return true;
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             const MemberInfo* m = cls->FindMember(c.name());
@@ -200,12 +205,14 @@ struct SceneBuilder {
     }
 
     bool ApplyFields() {
-        for (const Pending& p : pending) {
-            ParseContext ctx;
-            GameObject* holder = p.component->gameObject();
-            ctx.holder = holder;
-            ctx.resolve = [holder](std::string_view path) { return Resolve(holder, path); };
-            if (!ApplyMembers(p.source, p.node, p.component->GetClassInfo(), p.component, ctx)) return false;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Pending& p : pending) {
+                ParseContext ctx;
+                GameObject* holder = p.component->gameObject();
+                ctx.holder = holder;
+                ctx.resolve = [holder](std::string_view path) { return Resolve(holder, path); };
+                if (!ApplyMembers(p.source, p.node, p.component->GetClassInfo(), p.component, ctx, pass)) return false;
+            }
         }
         return true;
     }

@@ -36,6 +36,7 @@ void Probe::Ping() {
 void QuietProbe::Bind(ClassBinder<QuietProbe>& b) {
     b.Inherit<Component>();
     b.Field("value", &QuietProbe::value);
+    b.Property("Source", &QuietProbe::Source, &QuietProbe::SetSource);
     b.Message("Ping", &QuietProbe::Ping);
 }
 

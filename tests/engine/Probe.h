@@ -48,7 +48,14 @@ class Probe : public Component {
 class QuietProbe : public Component {
     COMPONENT_CLASS(QuietProbe);
     int value = 0;
+    Ref<Probe> source;
     void Ping() { ProbeEvents().push_back(name() + ":QuietPing"); }
+    /// A property whose setter reads the other component (as a camera reads the car it follows).
+    Ref<Probe> Source() const { return source; }
+    void SetSource(Ref<Probe> p) {
+        source = p;
+        value = p ? p->count : -1;
+    }
 };
 
 /// A single instance per run that survives scene loads; a later copy removes itself.

@@ -31,6 +31,14 @@ TEST_F(SceneFile, FieldsEnumsArraysAndReferences) {
     EXPECT_EQ(GameObject::Find("Driver")->GetComponent<Probe>()->other->label, "driver");
 }
 
+TEST_F(SceneFile, PropertySettersSeeTheFieldsOfTheWholeFile) {
+    ASSERT_EQ(LoadScene(R"(<Scene name="P">
+      <GameObject name="Camera"><QuietProbe Source="/Car"/></GameObject>
+      <GameObject name="Car"><Probe count="12"/></GameObject>
+    </Scene>)"), "");
+    EXPECT_EQ(GameObject::Find("Camera")->GetComponent<QuietProbe>()->value, 12);
+}
+
 TEST_F(SceneFile, InstancesKeepTheTemplateNameAndCopiesRemapReferences) {
     GameObject* a = Build(R"(<Prefab><GameObject name="Pile"><Probe target="Item" other="Item"/>
         <GameObject name="Item"><Probe label="item"/></GameObject></GameObject></Prefab>)");
