@@ -155,6 +155,8 @@ void RenderModule::DrawFrame() {
 void RenderModule::OnDraw() {
     if (headless_) return;
     if (Input::GetKeyDown(KeyCode::F12)) RequestScreenshot();  // the key, or the automation's "key F12"
+    // The change handler applies new levels at once; this catches a handler replaced by someone else.
+    if (QualitySettings::GetQualityLevel() != quality_) ApplyQuality(QualitySettings::GetQualityLevel());
     if (window_) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
