@@ -146,6 +146,9 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
     m.angFactor = rb.getAngularFactor();
     m.invInertia = rb.getInvInertiaTensorWorld();
     m.invMass = rb.getInvMass();
+    // Suspension and slip are measured on the motion at the start of the step, the same for every
+    // wheel: measured after the wheels before it had pushed, a wheel's damper would see their push.
+    const Motion start = m;
 
     // Rays, suspension, and the tyre frames.
     for (Contact& c : contacts_) {
@@ -189,13 +192,15 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         if (!dynamic) continue;
 
         c.relLong = c.point - com;
-        const float vUp = (m.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.up);
+        // The suspension pushes along the ground's normal: a body standing tilted on its springs
+        // gets no sideways push that the tyres would have to hold.
+        const float vUp = (start.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.normal);
 
         // Suspension: the wheel's share of the weight at the rest position, the spring about it,
         // and the damper (never more than stops the motion in one step).
         const JointSpring& s = w.suspensionSpring;
         const float rest = std::clamp(s.targetPosition, 0.0f, 1.0f) * c.travel;
-        const float weight = c.sprung * std::max(0.0f, -gravity.dot(c.up));
+        const float weight = c.sprung * std::max(0.0f, -gravity.dot(c.normal));
         const float dampLimit = c.sprung * std::abs(vUp) / dt;
         const float damping = std::clamp(-std::max(s.damper, 0.0f) * vUp, -dampLimit, dampLimit);
         float force = weight + std::max(s.spring, 0.0f) * (rest - w.extension_) + damping;
@@ -206,7 +211,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         force = std::max(force, 0.0f);
         c.load = force;
         hit.force = force;
-        const btVector3 impulse = c.up * (force * dt);
+        const btVector3 impulse = c.normal * (force * dt);
         m.Push(impulse, c.relLong);
         if (c.ground) c.ground->applyImpulse(-impulse, c.point - c.ground->getCenterOfMassPosition());
 
@@ -228,8 +233,8 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         c.inertiaOverRadius = c.inertia / c.radius;
         c.invRollDenom = c.massLong > 0.0f ? 1.0f / (c.radius + c.inertia / (c.radius * c.massLong)) : 0.0f;
 
-        const float vLong = (m.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.fwd);
-        const float vLat = (m.At(c.relLat) - VelocityOf(c.ground, latPoint)).dot(c.side);
+        const float vLong = (start.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.fwd);
+        const float vLat = (start.At(c.relLat) - VelocityOf(c.ground, latPoint)).dot(c.side);
         const float omega = w.angularVelocity_;
         c.budgetLong = Grip(w.forwardFriction, std::abs(vLong - omega * c.radius)) * force * dt;
         c.budgetLat = Grip(w.sidewaysFriction, std::abs(vLat)) * force * dt;

@@ -5,6 +5,8 @@
 #include "platform/gui/UIButton.h"
 #include "platform/gui/UICollider.h"
 #include "platform/gui/UIPanel.h"
+#include "platform/gui/UIDragScrollView.h"
+#include "platform/gui/UIScrollView.h"
 #include "platform/gui/UISlider.h"
 #include "platform/gui/UISprite.h"
 #include "platform/gui/UISystem.h"
@@ -201,6 +203,33 @@ TEST_F(PointerTest, ClickSoundPlaysAtTheUiVolume) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].first, "click");
     EXPECT_FLOAT_EQ(played[0].second, 0.5f);
+}
+
+TEST_F(PointerTest, ScrollViewDragsItsContentAndSpringsBackInside) {
+    GameObject* root = MakeRoot();
+    GameObject* view = Make("View", root);
+    auto* panel = view->AddComponent<UIPanel>();
+    panel->clipping = true;
+    panel->clipSize = {300, 300};
+    auto* scroll = view->AddComponent<UIScrollView>();
+    scroll->movement = UIScrollMovement::Vertical;
+    GameObject* content = Make("Content", view);
+    GameObject* item = MakeButton(content, "Item", {0, 0});  // 200x100: fits in the view
+    item->AddComponent<UIDragScrollView>();                  // drags on the item scroll the view
+    Step();
+    // Drag the item down by 200 pixels: the content follows (vertically only), no click.
+    for (int i = 0; i <= 10; ++i) PointerFrame(true, centre + glm::vec2(5.0f * i, -20.0f * i));
+    EXPECT_TRUE(scroll->isDragging());
+    PointerFrame(false, centre + glm::vec2(50.0f, -200.0f));
+    EXPECT_EQ(content->transform()->localPosition().x, 0.0f);
+    EXPECT_LT(content->transform()->localPosition().y, -150.0f);
+    EXPECT_EQ(Got(item), (std::vector<std::string>{"OnPress(true)", "OnPress(false)"}));
+    // Released outside the view: the content glides back until the item is inside again.
+    StepSeconds(2.0);
+    UIRect bounds;
+    ASSERT_TRUE(UISystem::Get().Bounds(content, view, bounds));
+    EXPECT_GE(bounds.min.y, -150.0f - 0.6f);
+    EXPECT_LE(bounds.max.y, 150.0f + 0.6f);
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ TEST_F(WheelColliderTest, HeavyCarsRestLevelAtTheirSuspensionTarget) {
         d.comForward = c.comForward;
         d.height = 0.3f;
         TestCar car = MakeTestCar(d);
-        Steps(300);
+        Steps(500);  // the soft, lightly damped one takes its time
         SCOPED_TRACE("mass " + std::to_string(c.mass));
-        EXPECT_NEAR(car.root->transform()->position().y, car.restHeight, 0.01f);
-        EXPECT_GT(car.root->transform()->up().y, 0.9999f);
+        EXPECT_NEAR(car.root->transform()->position().y, car.restHeight, 0.001f);
+        EXPECT_GT(car.root->transform()->up().y, 0.999999f);  // level within 0.1 degree
         // Each axle carries its lever-arm share: front = M (1/2 + forward / wheelbase) / 2.
         const float front = c.mass * (0.5f + c.comForward / d.wheelbase) / 2.0f;
         for (int i = 0; i < 4; ++i) {
@@ -49,7 +49,7 @@ TEST_F(WheelColliderTest, HeavyCarsRestLevelAtTheirSuspensionTarget) {
             EXPECT_TRUE(w->isGrounded());
             WheelHit hit;
             ASSERT_TRUE(w->GetGroundHit(hit));
-            EXPECT_NEAR(hit.force, share * 9.81f, share * 9.81f * 0.05f);
+            EXPECT_NEAR(hit.force, share * 9.81f, share * 9.81f * 0.01f);
             EXPECT_NEAR(w->sprungMass(), share, 1.0f);
         }
         EXPECT_LT(Speed(car), 0.01f);
