@@ -252,7 +252,9 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         // without it, then applies the change, so that the wheels settle on a shared answer.
         for (int it = 0; it < kIterations; ++it) {
             float change = 0.0f;
-            for (Contact& c : contacts_) {
+            // Alternate the order of the wheels, so that no side of the car is served first.
+            for (int k = 0; k < n; ++k) {
+                Contact& c = contacts_[static_cast<size_t>(it % 2 == 0 ? k : n - 1 - k)];
                 if (!c.grounded || c.load <= 0.0f) continue;
                 const float vLong = (m.At(c.relLong) - c.groundVelLong).dot(c.fwd);
                 const float vLat = (m.At(c.relLat) - c.groundVelLat).dot(c.side);

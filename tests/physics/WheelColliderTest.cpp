@@ -151,7 +151,7 @@ TEST_F(WheelColliderTest, HugeBrakeTorqueLocksTheWheelsAndStopsTheCar) {
     // Locked tyres slide at the sliding grip: 15 m/s stops in v²/(2·0.75·g) ≈ 15.3 m.
     EXPECT_GT(distance, 12.0f);
     EXPECT_LT(distance, 20.0f);
-    EXPECT_NEAR(car.root->transform()->position().x, 0.0f, 0.05f);
+    EXPECT_NEAR(car.root->transform()->position().x, 0.0f, 0.01f);
 
     // A moderate brake slows without locking: the wheels keep turning with the ground.
     for (WheelCollider* w : car.wheels) w->brakeTorque = 300.0f;
