@@ -1,6 +1,7 @@
 // Reads screenshots for the visual checks:
 //   vardello_png_probe FILE [x y w h]          size, distinct colours and colour spread of a region
 //   vardello_png_probe --diff A B [x y w h]    share of pixels that differ between two images
+//   vardello_png_probe --stable-diff A0 A1 B   pixels equal in A0 and A1 (not animated) that differ in B
 // Regions are in pixels from the top-left corner; the whole image when omitted.
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,22 @@ bool ParseRegion(int argc, char** argv, int at, const Image& img, Region& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--stable-diff") {
+        Image a0, a1, b;
+        if (!a0.Load(argv[2]) || !a1.Load(argv[3]) || !b.Load(argv[4])) return 2;
+        if (a0.w != a1.w || a0.h != a1.h || a0.w != b.w || a0.h != b.h) { std::fprintf(stderr, "images differ in size\n"); return 2; }
+        auto differs = [](const unsigned char* p, const unsigned char* q) {
+            return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        };
+        long stable = 0, changed = 0;
+        for (size_t i = 0; i < static_cast<size_t>(a0.w) * a0.h; ++i) {
+            if (differs(a0.px + i * 3, a1.px + i * 3)) continue;
+            ++stable;
+            if (differs(a1.px + i * 3, b.px + i * 3)) ++changed;
+        }
+        std::printf("stable %ld changed %ld share %.4f\n", stable, changed, stable ? static_cast<double>(changed) / stable : 0.0);
+        return 0;
+    }
     if (argc >= 4 && std::string(argv[1]) == "--diff") {
         Image a, b;
         if (!a.Load(argv[2]) || !b.Load(argv[3])) return 2;

@@ -79,6 +79,8 @@ done
 {
     cat >"$TMP/gallery.script" <<EOS
 frames 60
+screenshot $TMP/g0.png
+frames 3
 screenshot $TMP/g1.png
 expect "/UI Root/Right/TapLabel:UILabel.text" contains "Not tapped"
 tap "/UI Root/Right/TapButton"
@@ -102,11 +104,17 @@ EOS
     [ "${tg%.*}" -gt $(( ${tr%.*} + 60 )) ] || fail "the green button is not drawn ($button)"
     [ "${yr%.*}" -gt 150 ] && [ "${yg%.*}" -gt 120 ] && [ "${yb%.*}" -lt 100 ] \
         || fail "the 3D sweeper is not drawn under the UI ($body)"
+    # What the tap changed on screen, leaving out everything that animates by itself (particles,
+    # the logo, the frame-rate label): the new label text and the pressed button, nothing more.
+    tapped="$(probe --stable-diff "$TMP/g0.png" "$TMP/g1.png" "$TMP/g2.png")"
+    echo "after the tap: $tapped"
+    changed="$(echo "$tapped" | field changed)"
+    share="$(echo "$tapped" | field share)"
+    [ "$changed" -gt 1000 ] || fail "the tapped button did not change what the screen shows ($tapped)"
+    awk -v s="$share" 'BEGIN { exit !(s < 0.05) }' || fail "the tap repainted far more than the button and its label ($tapped)"
     label="$(probe --diff "$TMP/g1.png" "$TMP/g2.png" 990 458 240 36 | field changed)"
-    still="$(probe --diff "$TMP/g1.png" "$TMP/g2.png" 20 500 300 40 | field changed)"
-    echo "after the tap: label region $label changed, slider region $still"
-    awk -v c="$label" 'BEGIN { exit !(c > 0.05) }' || fail "the tapped button did not change the label on screen"
-    awk -v c="$still" 'BEGIN { exit !(c < 0.01) }' || fail "parts of the UI that were not touched changed"
+    echo "label under the button: $label of its pixels changed"
+    awk -v c="$label" 'BEGIN { exit !(c > 0.05) }' || fail "the label under the tapped button did not change on screen"
 }
 
 # F12 wrote a screenshot into the data directory.
