@@ -53,6 +53,7 @@ struct PhysicsWheel {
     WheelCollider* wheel = nullptr;
     PhysicsBody* owner = nullptr;
     bool needsOwner = true;
+    bool reportedBadInput = false;
 };
 
 /// One rigid body: a Bullet body whose shape is a compound of its solid colliders.

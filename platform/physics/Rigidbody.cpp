@@ -1,8 +1,11 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -77,7 +80,16 @@ glm::vec3 Rigidbody::velocity() const {
     if (const btRigidBody* b = Bt(this)) return ToGlm(b->getLinearVelocity());
     return velocity_;
 }
+namespace {
+bool Finite(const glm::vec3& v, const Rigidbody* rb, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    Log::Error(std::string("Rigidbody on '") + rb->gameObject()->name() + "': " + what + " is not a number; ignored");
+    return false;
+}
+}  // namespace
+
 void Rigidbody::SetVelocity(const glm::vec3& v) {
+    if (!Finite(v, this, "velocity")) return;
     velocity_ = v;
     if (btRigidBody* b = Bt(this)) {
         b->setLinearVelocity(ToBt(v));
@@ -89,6 +101,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
     return angularVelocity_;
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
+    if (!Finite(w, this, "angularVelocity")) return;
     angularVelocity_ = w;
     if (btRigidBody* b = Bt(this)) {
         b->setAngularVelocity(ToBt(w));
@@ -110,7 +123,7 @@ void Rigidbody::MoveRotation(const glm::quat& q) { transform()->SetRotation(q); 
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
     btRigidBody* b = Bt(this);
-    if (!b || isKinematic_) return;
+    if (!b || isKinematic_ || !Finite(f, this, "force")) return;
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
         case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * mass_)); break;
@@ -122,7 +135,7 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     btRigidBody* b = Bt(this);
-    if (!b || isKinematic_) return;
+    if (!b || isKinematic_ || !Finite(t, this, "torque")) return;
     btVector3 torque = ToBt(t);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
         // Scale by the inertia so the angular acceleration (or change) is the vector given.
@@ -138,7 +151,7 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
 }
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
     btRigidBody* b = Bt(this);
-    if (!b || isKinematic_) return;
+    if (!b || isKinematic_ || !Finite(f, this, "force") || !Finite(p, this, "force position")) return;
     const btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     switch (mode) {
         case ForceMode::Force: b->applyForce(ToBt(f), rel); break;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -92,6 +95,27 @@ struct CandidateCollector : public btDbvt::ICollide {
     }
 };
 
+// A torque or setting that is not a number (a division by zero upstream) would poison the body and
+// the broadphase; it is taken as 0 and reported once per wheel.
+void SanitizeInputs(PhysicsWheel& pw) {
+    WheelCollider& w = *pw.wheel;
+    float* values[] = {&w.motorTorque, &w.brakeTorque, &w.steerAngle, &w.radius, &w.mass, &w.suspensionDistance,
+                       &w.suspensionSpring.spring, &w.suspensionSpring.damper, &w.suspensionSpring.targetPosition,
+                       &w.forceAppPointDistance, &w.rollInfluence, &w.rollingResistance};
+    const char* names[] = {"motorTorque", "brakeTorque", "steerAngle", "radius", "mass", "suspensionDistance",
+                           "suspensionSpring.spring", "suspensionSpring.damper", "suspensionSpring.targetPosition",
+                           "forceAppPointDistance", "rollInfluence", "rollingResistance"};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        if (std::isfinite(*values[i])) continue;
+        if (!pw.reportedBadInput) {
+            pw.reportedBadInput = true;
+            Log::Error("WheelCollider on '" + w.gameObject()->name() + "': " + names[i] + " is " +
+                       std::to_string(*values[i]) + "; taken as 0");
+        }
+        *values[i] = 0.0f;
+    }
+}
+
 btVector3 VelocityOf(const btRigidBody* b, const btVector3& p) {
     return b ? b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition()) : btVector3(0, 0, 0);
 }
@@ -111,6 +135,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         Contact c;
         c.wheel = pw->wheel;
         WheelCollider& w = *c.wheel;
+        SanitizeInputs(*pw);
         const Transform* t = w.transform();
         c.mount = ToBt(t->TransformPoint(w.center));
         c.up = ToBt(t->up()).normalized();

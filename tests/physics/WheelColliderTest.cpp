@@ -1,6 +1,7 @@
 // The wheel model on a plain test car: resting at the suspension target, rolling, braking,
 // steering and rpm signs, triggers under a wheel, and repeatable runs.
 #include <cmath>
+#include <limits>
 
 #include "physics/PhysicsTestScene.h"
 #include "platform/engine/Layers.h"
@@ -214,5 +215,29 @@ TEST_F(WheelColliderTest, WheelInTheAirHangsAtFullTravel) {
     car.wheels[0]->motorTorque = 50.0f;
     Steps(10);
     EXPECT_GT(car.wheels[0]->rpm(), 0.0f);
+}
+}  // namespace
+
+namespace {
+TEST_F(WheelColliderTest, NotANumberInputsAreReportedOnceAndTakenAsZero) {
+    MakeGround();
+    TestCar car = MakeTestCar();
+    Steps(50);
+    car.wheels[2]->motorTorque = std::numeric_limits<float>::infinity();  // a torque / ratio of 0
+    car.wheels[3]->motorTorque = std::nanf("");
+    car.body->SetVelocity(glm::vec3(std::nanf(""), 0, 0));
+    Steps(20);
+    const glm::vec3 p = car.root->transform()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, car.restHeight, 0.001f);
+    EXPECT_EQ(car.wheels[2]->motorTorque, 0.0f);
+    const std::string& log = Log::Captured();
+    EXPECT_NE(log.find("WheelCollider on 'RL': motorTorque is inf; taken as 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("WheelCollider on 'RR': motorTorque is"), std::string::npos) << log;
+    EXPECT_NE(log.find("Rigidbody on 'TestCar': velocity is not a number; ignored"), std::string::npos) << log;
+    car.wheels[2]->motorTorque = std::nanf("");
+    Log::ClearCapture();
+    Steps(1);
+    EXPECT_EQ(Log::Captured().find("motorTorque"), std::string::npos);  // once per wheel
 }
 }  // namespace
