@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -188,8 +189,26 @@ void RenderModule::OnGUIBegin() {
     guiFrameOpen_ = true;
 }
 
+void RenderModule::DrawOverlay() {
+    // F3: the renderer's figures, for whoever is looking at the frame rate.
+    if (Input::GetKeyDown(KeyCode::F3)) overlay_ = !overlay_;
+    if (!overlay_ || headless_) return;
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    if (ImGui::Begin("Renderer", nullptr, flags)) {
+        ImGui::Text("%.1f fps (%.2f ms)", ImGui::GetIO().Framerate, 1000.0f / std::max(ImGui::GetIO().Framerate, 0.01f));
+        ImGui::Text("%d x %d, quality %d", width_, height_, quality_);
+        ImGui::Text("meshes %d (transparent %d), particles %d", stats_.meshes, stats_.transparent, stats_.particles);
+        ImGui::Text("draw calls %d, shadows %s, msaa %dx", stats_.drawCalls, stats_.shadows ? "on" : "off", stats_.msaaSamples);
+    }
+    ImGui::End();
+}
+
 void RenderModule::OnGUIEnd() {
     if (!guiFrameOpen_) return;
+    DrawOverlay();
     ImGui::Render();
     guiFrameOpen_ = false;
     hasDrawData_ = true;
@@ -201,7 +220,9 @@ void RenderModule::OnGUIEnd() {
             char stamp[32];
             std::time_t now = std::time(nullptr);
             std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-            file = Application::persistentDataPath() + "/screenshot-" + stamp + ".png";
+            std::string base = Application::persistentDataPath() + "/screenshot-" + stamp;
+            file = base + ".png";
+            for (int n = 2; std::ifstream(file).good(); ++n) file = base + "-" + std::to_string(n) + ".png";  // several in one second
         }
         if (ReadFrame(file, error)) Log::Info("Screenshot written: " + file);
         else Log::Error("Screenshot failed: " + error);

@@ -49,6 +49,7 @@ public:
     /// Draws the current frame again and writes it (scene and UI) to a PNG file.
     bool Screenshot(const std::string& file, std::string& error);
     /// Writes a screenshot at the end of the next frame (F12); "" picks a name in the data folder.
+    /// F3 shows the renderer's figures (frame rate, meshes, draw calls) in a corner.
     void RequestScreenshot(const std::string& file = "");
 
     const RenderStats& stats() const { return stats_; }
@@ -65,6 +66,7 @@ private:
     ~RenderModule() override;
     void CreateGuiContext(bool withBackends);
     void DrawFrame();
+    void DrawOverlay();
     bool ReadFrame(const std::string& file, std::string& error);
 
     std::unique_ptr<RenderBackend> backend_;
@@ -75,6 +77,7 @@ private:
     bool guiFrameOpen_ = false;
     bool hasDrawData_ = false;
     bool registered_ = false;
+    bool overlay_ = false;
     int quality_ = -1;
     int width_ = 1280, height_ = 720;
     std::string pendingShot_;
