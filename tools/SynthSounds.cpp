@@ -80,15 +80,17 @@ int main(int argc, char** argv) {
     struct Clip { const char* name; Samples samples; };
     std::vector<Clip> clips;
 
-    {   // Diesel idle: whole-number frequencies over one second, so the loop closes by itself.
+    {   // Diesel idle: whole-number frequencies over one second, so the tone loops by itself; the
+        // rumble noise is blended across the seam.
         Noise n{12345};
         LowPass lp(300);
-        Samples s = Make(1.0, [&](double t, int) {
+        Samples s = Make(1.05, [&](double t, int) {
             double pulse = 0.6 + 0.4 * std::pow(0.5 + 0.5 * std::sin(2 * kPi * 22 * t), 3.0);
             double tone = std::sin(2 * kPi * 44 * t) + 0.6 * std::sin(2 * kPi * 88 * t + 0.4) +
                           0.35 * std::sin(2 * kPi * 132 * t + 1.1) + 0.2 * std::sin(2 * kPi * 176 * t);
             return pulse * (tone + 0.5 * lp(n.Next()));
         });
+        MakeLoop(s, 0.05);
         Normalise(s, 0.7);
         clips.push_back({"engine_loop", s});
     }
