@@ -123,6 +123,24 @@ TEST_F(ContactEventsTest, IgnoredLayersNeitherTouchNorReport) {
     EXPECT_EQ(groundProbe->Count("Enter:Other"), 1);
 }
 
+TEST_F(ContactEventsTest, SwitchingContactsOffAtRestLetsTheBodyDrop) {
+    MakeGround(0.0f, 50.0f, "Road");
+    auto* groundProbe = GameObject::Find("Ground")->AddComponent<ContactProbe>();
+    GameObject* ball = Ball("Ball", glm::vec3(0, 0.6f, 0));
+    Steps(50);
+    ASSERT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+    ASSERT_EQ(groundProbe->Count("Enter:Ball"), 1);
+    ball->GetComponent<Rigidbody>()->SetDetectCollisions(false);
+    Steps(30);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+    EXPECT_EQ(groundProbe->Count("Exit:Ball"), 1);
+    // Nor do rays meet it (cast up at it from below).
+    const glm::vec3 below = ball->transform()->position() - glm::vec3(0, 3, 0);
+    EXPECT_FALSE(Physics::Raycast(below, glm::vec3(0, 1, 0), 2.9f));
+    ball->GetComponent<Rigidbody>()->SetDetectCollisions(true);
+    EXPECT_TRUE(Physics::Raycast(below - glm::vec3(0, 1, 0), glm::vec3(0, 1, 0), 3.9f));
+}
+
 TEST_F(ContactEventsTest, TriggerCarriedByABodyFollowsItAndMeetsStaticTriggers) {
     // A brush-like trigger on a child of a moving body against a static trigger.
     GameObject* cart = Ball("Cart", glm::vec3(-5, 0, 0));
