@@ -81,22 +81,25 @@ bool Resources::LoadText(std::string_view resourcePath, std::string& out) {
 }
 
 const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
+    std::string error;
+    const Prefab* p = LoadPrefab(resourcePath, error);
+    if (!p) Log::Error(error);
+    return p;
+}
+
+const Prefab* Resources::LoadPrefab(std::string_view resourcePath, std::string& error) {
     auto& cache = Cache();
     auto it = cache.find(resourcePath);
     if (it != cache.end()) return it->second.get();
     std::string file = FindFile(resourcePath);
     if (file.empty()) {
-        Log::Error("Prefab not found: " + std::string(resourcePath));
+        error = "Prefab not found: " + std::string(resourcePath);
         return nullptr;
     }
-    std::string error;
     std::unique_ptr<Prefab> prefab = Prefab::LoadFile(file, error);
-    if (!prefab) {
-        Log::Error(error);
-        return nullptr;
-    }
+    if (!prefab) return nullptr;
     if (prefab->isScene()) {
-        Log::Error(file + ": a prefab file must have a <Prefab> root");
+        error = file + ": a prefab file must have a <Prefab> root";
         return nullptr;
     }
     const Prefab* p = prefab.get();
