@@ -1,6 +1,7 @@
 // Composite formatting: placeholder parsing, standard numeric formats and custom pictures.
 #include "core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -168,7 +169,10 @@ std::string DefaultText(const FormatArg& v) {
     double d = v.doubleValue();
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d < 0 ? "-Infinity" : "Infinity";
-    return General(FromDoubleShortest(d, v.isFloat()), 15);
+    // Plain numbers switch to E notation from 10^7 (float) or 10^15 (double) on, or from the
+    // length of the shortest digits when those are longer.
+    Digits n = FromDoubleShortest(d, v.isFloat());
+    return General(n, std::max(static_cast<int>(n.digits.size()), v.isFloat() ? 7 : 15));
 }
 
 Digits ToDigits(const FormatArg& v, int precision) {
@@ -215,7 +219,7 @@ bool FormatStandard(const FormatArg& v, char letter, int precision, std::string&
         std::string body = Fixed(n, decimals, up != 'F');
         std::string sign = (n.negative && !n.IsZero()) ? "-" : "";
         if (up == 'P') out = sign + body + " %";
-        else if (up == 'C') out = sign + "\xC2\xA4" + body;
+        else if (up == 'C') out = sign.empty() ? "\xC2\xA4" + body : "(\xC2\xA4" + body + ")";  // negative amounts in brackets
         else out = sign + body;
         return true;
     }
@@ -478,11 +482,23 @@ std::string FormatCustom(const FormatArg& v, std::string_view format) {
     Digits probe = n;
     probe.scale += 2 * chosen.percent + 3 * chosen.permille - 3 * chosen.thousandsScale;
     if (!chosen.scientific) RoundTo(probe, chosen.fracCount);
-    if ((n.IsZero() || probe.IsZero()) && sections.size() >= 3 && !sections[2].empty()) {
-        Analyse(sections[2], chosen);
-        return Render(chosen, Digits{}, false);
+    // Without one, a negative value that rounds to zero is shown by the first section, unsigned.
+    if (n.IsZero() || probe.IsZero()) {
+        if (sections.size() >= 3 && !sections[2].empty()) {
+            Analyse(sections[2], chosen);
+            return Render(chosen, Digits{}, false);
+        }
+        if (useNegative) {
+            Analyse(sections[0], chosen);
+            return Render(chosen, Digits{}, false);
+        }
     }
-    if (!HasPlaceholder(chosen) && !n.IsZero()) return Render(chosen, Digits{}, false);
+    if (!HasPlaceholder(chosen) && !n.IsZero()) {
+        // Only literals: the first section still marks a negative value with its sign.
+        std::string out = Render(chosen, Digits{}, false);
+        if (!useNegative && n.negative && !probe.IsZero()) out.insert(out.begin(), '-');
+        return out;
+    }
     return Render(chosen, n, !useNegative);
 }
 
