@@ -146,7 +146,7 @@ std::string Exponent(int exp, int minDigits, bool forcePlus) {
 }
 
 // Digits in the style of a plain number: fixed for moderate exponents, else d.dddE+XX.
-std::string General(const Digits& n, int precision) {
+std::string General(const Digits& n, int precision, char expLetter = 'E') {
     if (n.IsZero()) return "0";
     int exp = n.scale - 1;
     std::string out;
@@ -157,7 +157,7 @@ std::string General(const Digits& n, int precision) {
     } else {
         out.push_back(n.digits[0]);
         if (n.digits.size() > 1) { out.push_back('.'); out.append(n.digits, 1); }
-        out.push_back('E');
+        out.push_back(expLetter);
         out += Exponent(exp, 2, true);
     }
     return out;
@@ -235,9 +235,10 @@ bool FormatStandard(const FormatArg& v, char letter, int precision, std::string&
         return true;
     }
     case 'G': case 'R': {
-        if (isInt || precision <= 0 || up == 'R') { out = DefaultText(v); return true; }
-        Digits n = FromDouble(v.doubleValue(), precision);
-        out = General(n, precision);
+        if (precision <= 0 || up == 'R') { out = DefaultText(v); return true; }
+        Digits n = isInt ? FromInt(v.intValue()) : FromDouble(v.doubleValue(), precision);
+        RoundTo(n, precision - n.scale);  // whole numbers too keep `precision` significant digits
+        out = General(n, precision, letter == 'g' ? 'e' : 'E');
         return true;
     }
     case 'X': {

@@ -37,6 +37,7 @@ TEST(FormatTest, NumericFormats) {
         {-12.5, false, "C", "(\xC2\xA4" "12.50)"},
         {255, true, "X", "FF"},             {255, true, "x4", "00ff"},
         {12345.6789, false, "E4", "1.2346E+004"},
+        {12345, true, "G3", "1.23E+04"},    {1234.5, false, "g3", "1.23e+03"},
         // No format.
         {0.1, false, "", "0.1"},            {1e15, false, "", "1E+15"},
         {1e-5, false, "", "1E-05"},         {-42, true, "", "-42"},
