@@ -596,10 +596,13 @@ void FormatTo(std::string& out, std::string_view format, std::initializer_list<F
         }
         const std::string text = FormatNumber(argv[index], numeric);
         size_t width = static_cast<size_t>(align < 0 ? -align : align);
-        if (text.size() < width) {
-            if (align > 0) out.append(width - text.size(), ' ');
+        // The width counts characters, not the bytes of their UTF-8 form ("\xC2\xA4" is one).
+        size_t length = 0;
+        for (char ch : text) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        if (length < width) {
+            if (align > 0) out.append(width - length, ' ');
             out += text;
-            if (align < 0) out.append(width - text.size(), ' ');
+            if (align < 0) out.append(width - length, ' ');
         } else {
             out += text;
         }

@@ -55,6 +55,7 @@ TEST(FormatTest, CompositeTexts) {
     EXPECT_EQ(Format("{1} before {0}", "a", std::string("b")), "b before a");
     EXPECT_EQ(Format("{{literal}} {0}", 5), "{literal} 5");
     EXPECT_EQ(Format("[{0,5}] [{0,-5}]", 42), "[   42] [42   ]");
+    EXPECT_EQ(Format("[{0,4}]", "\xC3\xA9t\xC3\xA9"), "[ \xC3\xA9t\xC3\xA9]");  // widths count characters
     EXPECT_EQ(Format("FPS: {0:##0.00}", 59.9375f), "FPS: 59.94");
     EXPECT_EQ(Format("{0} and {0}", 1.5), "1.5 and 1.5");
     EXPECT_EQ(Format("{0} {1} {2}", 1e7f, 16777216.0f, 9999999.0f), "1E+07 16777216 9999999");
