@@ -96,7 +96,9 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI back buffer: window points and pixels stay the same, so the UI's layout (ImGui
+    // points) and the pointer (pixels) agree on every display.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Vardello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, flags);
@@ -192,7 +194,9 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
+            if (down && (e.key.keysym.sym == SDLK_F11 || altEnter)) ToggleFullscreen();
+            if (altEnter) break;  // not a Return for the game
             KeyCode k = MapKey(e.key.keysym.sym);
             if (k != KeyCode::None) Input::SetKey(k, down);
             break;

@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 void Material::Bind(ClassBinder<Material>& b) {
+    b.Field("name", &Material::name);
     b.Field("color", &Material::color);
     b.Field("texture", &Material::texture);
     b.Field("tiling", &Material::tiling);

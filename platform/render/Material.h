@@ -16,6 +16,7 @@ ENGINE_ENUM(MaterialShader, Lit = 0, Unlit, TextureOnly)
 struct Material {
     RECORD_CLASS(Material);
 
+    std::string name;                             // for messages ("Garbage_Can (Lit)"); may be empty
     Color color;                                  // main colour, 0..1 per channel
     std::string texture;                          // file under content/textures/ ("" = none)
     glm::vec2 tiling{1.0f, 1.0f};                 // texture repeats across each face
@@ -28,6 +29,10 @@ struct Material {
     bool HasColor() const { return shader != MaterialShader::TextureOnly; }
     /// Whether the mesh is drawn in the transparent pass.
     bool IsTransparent() const { return transparent || (HasColor() && color.a < 0.999f); }
+    /// The name for messages: `name`, else the shader's name.
+    std::string DisplayName() const {
+        return name.empty() ? DescribeEnum(shader).NameOf(static_cast<int64_t>(shader)) : name;
+    }
     /// Sets the main colour; ignored when the material has none.
     void SetColor(const Color& c) { if (HasColor()) color = c; }
 };

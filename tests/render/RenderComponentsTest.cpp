@@ -39,6 +39,7 @@ TEST_F(RenderComponents, SceneFileSetsMeshMaterialLightAndCamera) {
     // A texture-only material has no colour: the fade of garbage items cannot use it.
     Material& sign = GameObject::Find("Sign")->GetComponent<MeshRenderer>()->GetMaterial();
     EXPECT_FALSE(sign.HasColor());
+    EXPECT_EQ(sign.DisplayName(), "TextureOnly");
     sign.SetColor({0, 0, 0, 0});
     EXPECT_FALSE(sign.IsTransparent());
 
