@@ -21,8 +21,16 @@
 
 // ---- The Bullet world and the records ---------------------------------------------------------
 
+namespace {
+// Two surfaces touching use the mean of their friction and of their bounciness.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getFriction() + b->getFriction()); }
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getRestitution() + b->getRestitution()); }
+}  // namespace
+
 struct PhysicsWorld::Impl {
     Impl() {
+        gCalculateCombinedFrictionCallback = &MeanFriction;
+        gCalculateCombinedRestitutionCallback = &MeanRestitution;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
