@@ -353,10 +353,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rec || !impl_) return;
     rb->velocity_ = ToGlm(rec->body->getLinearVelocity());
     rb->angularVelocity_ = ToGlm(rec->body->getAngularVelocity());
-    for (PhysicsShape* s : rec->solids) { s->owner = nullptr; s->childIndex = -1; s->needsOwner = true; s->needsShape = true; }
-    for (PhysicsShape* s : rec->triggers) {
+    // Every collider of the body, including those with nothing to simulate (a plane on a body),
+    // lets go of it and looks for its owner again.
+    for (auto& sp : impl_->shapes) {
+        PhysicsShape* s = sp.get();
+        if (s->owner != rec) continue;
         if (s->object) { impl_->world.removeCollisionObject(s->object.get()); s->object.reset(); }
         s->owner = nullptr;
+        s->childIndex = -1;
         s->needsOwner = true;
         s->needsShape = true;
     }
