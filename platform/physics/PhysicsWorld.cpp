@@ -21,8 +21,16 @@
 
 // ---- The Bullet world and the records ---------------------------------------------------------
 
+namespace {
+// Two surfaces touching use the mean of their friction and of their bounciness.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getFriction() + b->getFriction()); }
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getRestitution() + b->getRestitution()); }
+}  // namespace
+
 struct PhysicsWorld::Impl {
     Impl() {
+        gCalculateCombinedFrictionCallback = &MeanFriction;
+        gCalculateCombinedRestitutionCallback = &MeanRestitution;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -345,10 +353,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rec || !impl_) return;
     rb->velocity_ = ToGlm(rec->body->getLinearVelocity());
     rb->angularVelocity_ = ToGlm(rec->body->getAngularVelocity());
-    for (PhysicsShape* s : rec->solids) { s->owner = nullptr; s->childIndex = -1; s->needsOwner = true; s->needsShape = true; }
-    for (PhysicsShape* s : rec->triggers) {
+    // Every collider of the body, including those with nothing to simulate (a plane on a body),
+    // lets go of it and looks for its owner again.
+    for (auto& sp : impl_->shapes) {
+        PhysicsShape* s = sp.get();
+        if (s->owner != rec) continue;
         if (s->object) { impl_->world.removeCollisionObject(s->object.get()); s->object.reset(); }
         s->owner = nullptr;
+        s->childIndex = -1;
         s->needsOwner = true;
         s->needsShape = true;
     }
