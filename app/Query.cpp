@@ -14,10 +14,10 @@
 
 namespace query {
 
-GameObject* FindObject(const std::string& spec) {
-    if (spec.empty()) return nullptr;
-    if (spec[0] == '#') return GameObject::FindWithTag(spec.substr(1));
-    std::string path = spec[0] == '/' ? spec.substr(1) : spec;
+GameObject* FindObject(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (name[0] == '#') return GameObject::FindWithTag(name.substr(1));
+    std::string path = name[0] == '/' ? name.substr(1) : name;
     size_t slash = path.find('/');
     std::string rootName = path.substr(0, slash);
     // roots in scene order; inactive roots are found too (their state can be queried)

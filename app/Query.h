@@ -9,7 +9,7 @@ class Component;
 namespace query {
 
 /// "#Tag" (first object with the tag, in scene order) or a '/'-separated path of names from a root.
-GameObject* FindObject(const std::string& spec);
+GameObject* FindObject(const std::string& name);
 /// The first component of that class (or a subclass) on the object.
 Component* FindComponent(GameObject* go, const std::string& className);
 /// Evaluates a query ("Obj:Comp.field[2].x", "Obj.active", "scene", "log", ...); false with

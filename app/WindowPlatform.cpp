@@ -59,21 +59,6 @@ float StickValue(Sint16 raw) {
 
 float Strongest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
 
-// Every enabled component of an active object hears the application pause and resume.
-void NotifyPause(bool paused) {
-    std::vector<Ref<Component>> receivers;
-    std::vector<GameObject*> stack(Engine::Get().roots().begin(), Engine::Get().roots().end());
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->activeInHierarchy()) continue;
-        for (const auto& c : go->components())
-            if (c->IsAlive() && c->enabled()) receivers.emplace_back(c.get());
-        for (int i = 0; i < go->transform()->childCount(); ++i) stack.push_back(go->transform()->GetChild(i)->gameObject());
-    }
-    for (auto& r : receivers) if (Component* c = r.Get()) c->OnApplicationPause(paused);
-}
-
 }  // namespace
 
 bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
@@ -184,7 +169,7 @@ void WindowPlatform::ToggleFullscreen() {
 void WindowPlatform::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    NotifyPause(paused);
+    Engine::Get().NotifyApplicationPause(paused);
 }
 
 void WindowPlatform::HandleEvent(const SDL_Event& e) {

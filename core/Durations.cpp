@@ -28,24 +28,7 @@ bool ReadNumber(std::string_view s, size_t& pos, uint64_t limit, uint64_t& value
 
 }  // namespace
 
-std::string ToText(TimeSpan value) {
-    // The magnitude as unsigned, so that the minimum value has one too.
-    bool negative = value.ticks < 0;
-    uint64_t t = negative ? static_cast<uint64_t>(-(value.ticks + 1)) + 1 : static_cast<uint64_t>(value.ticks);
-    uint64_t fraction = t % kTicksPerSecond;
-    uint64_t totalSeconds = t / kTicksPerSecond;
-    uint64_t days = totalSeconds / 86400;
-    unsigned hours = static_cast<unsigned>((totalSeconds / 3600) % 24);
-    unsigned minutes = static_cast<unsigned>((totalSeconds / 60) % 60);
-    unsigned seconds = static_cast<unsigned>(totalSeconds % 60);
-    char buf[48];
-    int n = 0;
-    if (negative) buf[n++] = '-';
-    if (days) n += std::snprintf(buf + n, sizeof buf - n, "%llu.", static_cast<unsigned long long>(days));
-    n += std::snprintf(buf + n, sizeof buf - n, "%02u:%02u:%02u", hours, minutes, seconds);
-    if (fraction) std::snprintf(buf + n, sizeof buf - n, ".%07llu", static_cast<unsigned long long>(fraction));
-    return buf;
-}
+std::string ToText(TimeSpan value) { return value.ToString(); }
 
 bool FromText(std::string_view s, TimeSpan& out) {
     size_t pos = 0;

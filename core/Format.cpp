@@ -1,6 +1,7 @@
 // Composite formatting: placeholder parsing, standard numeric formats and custom pictures.
 #include "core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -145,7 +146,7 @@ std::string Exponent(int exp, int minDigits, bool forcePlus) {
 }
 
 // Digits in the style of a plain number: fixed for moderate exponents, else d.dddE+XX.
-std::string General(const Digits& n, int precision) {
+std::string General(const Digits& n, int precision, char expLetter = 'E') {
     if (n.IsZero()) return "0";
     int exp = n.scale - 1;
     std::string out;
@@ -156,7 +157,7 @@ std::string General(const Digits& n, int precision) {
     } else {
         out.push_back(n.digits[0]);
         if (n.digits.size() > 1) { out.push_back('.'); out.append(n.digits, 1); }
-        out.push_back('E');
+        out.push_back(expLetter);
         out += Exponent(exp, 2, true);
     }
     return out;
@@ -168,7 +169,10 @@ std::string DefaultText(const FormatArg& v) {
     double d = v.doubleValue();
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d < 0 ? "-Infinity" : "Infinity";
-    return General(FromDoubleShortest(d, v.isFloat()), 15);
+    // Plain numbers switch to E notation from 10^7 (float) or 10^15 (double) on, or from the
+    // length of the shortest digits when those are longer.
+    Digits n = FromDoubleShortest(d, v.isFloat());
+    return General(n, std::max(static_cast<int>(n.digits.size()), v.isFloat() ? 7 : 15));
 }
 
 Digits ToDigits(const FormatArg& v, int precision) {
@@ -215,7 +219,7 @@ bool FormatStandard(const FormatArg& v, char letter, int precision, std::string&
         std::string body = Fixed(n, decimals, up != 'F');
         std::string sign = (n.negative && !n.IsZero()) ? "-" : "";
         if (up == 'P') out = sign + body + " %";
-        else if (up == 'C') out = sign + "\xC2\xA4" + body;
+        else if (up == 'C') out = sign.empty() ? "\xC2\xA4" + body : "(\xC2\xA4" + body + ")";  // negative amounts in brackets
         else out = sign + body;
         return true;
     }
@@ -231,9 +235,10 @@ bool FormatStandard(const FormatArg& v, char letter, int precision, std::string&
         return true;
     }
     case 'G': case 'R': {
-        if (isInt || precision <= 0 || up == 'R') { out = DefaultText(v); return true; }
-        Digits n = FromDouble(v.doubleValue(), precision);
-        out = General(n, precision);
+        if (precision <= 0 || up == 'R') { out = DefaultText(v); return true; }
+        Digits n = isInt ? FromInt(v.intValue()) : FromDouble(v.doubleValue(), precision);
+        RoundTo(n, precision - n.scale);  // whole numbers too keep `precision` significant digits
+        out = General(n, precision, letter == 'g' ? 'e' : 'E');
         return true;
     }
     case 'X': {
@@ -478,11 +483,23 @@ std::string FormatCustom(const FormatArg& v, std::string_view format) {
     Digits probe = n;
     probe.scale += 2 * chosen.percent + 3 * chosen.permille - 3 * chosen.thousandsScale;
     if (!chosen.scientific) RoundTo(probe, chosen.fracCount);
-    if ((n.IsZero() || probe.IsZero()) && sections.size() >= 3 && !sections[2].empty()) {
-        Analyse(sections[2], chosen);
-        return Render(chosen, Digits{}, false);
+    // Without one, a negative value that rounds to zero is shown by the first section, unsigned.
+    if (n.IsZero() || probe.IsZero()) {
+        if (sections.size() >= 3 && !sections[2].empty()) {
+            Analyse(sections[2], chosen);
+            return Render(chosen, Digits{}, false);
+        }
+        if (useNegative) {
+            Analyse(sections[0], chosen);
+            return Render(chosen, Digits{}, false);
+        }
     }
-    if (!HasPlaceholder(chosen) && !n.IsZero()) return Render(chosen, Digits{}, false);
+    if (!HasPlaceholder(chosen) && !n.IsZero()) {
+        // Only literals: the first section still marks a negative value with its sign.
+        std::string out = Render(chosen, Digits{}, false);
+        if (!useNegative && n.negative && !probe.IsZero()) out.insert(out.begin(), '-');
+        return out;
+    }
     return Render(chosen, n, !useNegative);
 }
 
@@ -579,10 +596,13 @@ void FormatTo(std::string& out, std::string_view format, std::initializer_list<F
         }
         const std::string text = FormatNumber(argv[index], numeric);
         size_t width = static_cast<size_t>(align < 0 ? -align : align);
-        if (text.size() < width) {
-            if (align > 0) out.append(width - text.size(), ' ');
+        // The width counts characters, not the bytes of their UTF-8 form ("\xC2\xA4" is one).
+        size_t length = 0;
+        for (char ch : text) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        if (length < width) {
+            if (align > 0) out.append(width - length, ' ');
             out += text;
-            if (align < 0) out.append(width - text.size(), ' ');
+            if (align < 0) out.append(width - length, ' ');
         } else {
             out += text;
         }

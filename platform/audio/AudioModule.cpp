@@ -20,7 +20,8 @@ namespace {
 void ToAL(const glm::vec3& v, ALfloat out[3]) { out[0] = v.x; out[1] = v.y; out[2] = -v.z; }
 
 ALuint BufferOf(AudioClip& clip) {
-    if (clip.bufferId == 0) {
+    // A clip kept from before the device was reopened holds a buffer id of the old context.
+    if (clip.bufferId == 0 || !alIsBuffer(clip.bufferId)) {
         ALuint b = 0;
         alGenBuffers(1, &b);
         alBufferData(b, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, clip.pcm().data(),

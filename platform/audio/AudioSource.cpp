@@ -59,7 +59,6 @@ bool AudioSource::isPlaying() const { return state_ == State::Playing && AudioMo
 
 float AudioSource::time() const { return AudioModule::Get().TimeOf(this); }
 
-void AudioSource::Awake() {}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();

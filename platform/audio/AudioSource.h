@@ -39,7 +39,6 @@ class AudioSource : public Component {
     /// The loaded clip (null when `clip` is empty or failed to load).
     const std::shared_ptr<AudioClip>& loadedClip();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -65,7 +66,7 @@ void Application::SetOpenURLHandler(std::function<void(const std::string&)> hand
 
 bool Application::isHeadless() { return A().headless; }
 void Application::SetHeadless(bool headless) { A().headless = headless; }
-bool Application::isFocused() { return true; }
+bool Application::isFocused() { return !Engine::Get().applicationPaused(); }
 
 std::string Application::GetOption(const std::string& name) {
     auto it = A().options.find(name);

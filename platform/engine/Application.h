@@ -25,6 +25,7 @@ public:
     static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
     static bool isHeadless();
     static void SetHeadless(bool headless);
+    /// False while the application is paused (in the background or without focus).
     static bool isFocused();
     /// Extra command-line options passed to services ("--ads", "--remote-config", ...): value or "".
     static std::string GetOption(const std::string& name);

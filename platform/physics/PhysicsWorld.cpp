@@ -1,86 +1,36 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/FilteredRayCallback.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelSolver.h"
 
-// ---- Bullet's heap ---------------------------------------------------------------------------
-// Bullet allocates small blocks when contact pairs come and go (a car rolling onto the next road
-// slab). Blocks up to 1 KiB are recycled through free lists here, so that a running game stops
-// touching the heap once it has seen its busiest moment; the count is of real heap allocations.
+// ---- The Bullet world and the records ---------------------------------------------------------
 
 namespace {
-constexpr size_t kGrain = 16, kClasses = 64;  // size classes of 16 bytes, up to 1 KiB
-std::atomic<int64_t> gBulletAllocations{0};
-std::atomic_flag gPoolLock = ATOMIC_FLAG_INIT;
-void* gFreeLists[kClasses + 1] = {};
-
-struct PoolGuard {
-    PoolGuard() { while (gPoolLock.test_and_set(std::memory_order_acquire)) {} }
-    ~PoolGuard() { gPoolLock.clear(std::memory_order_release); }
-};
-
-// Each block has a 16-byte header: the free-list link, then the size class and a mark. A block
-// without the mark came from before this allocator was installed and goes back to free().
-constexpr uint32_t kMark = 0x5EEDB0A7u;
-
-void* Tag(char* raw, uint32_t cls) {
-    if (!raw) return nullptr;
-    std::memcpy(raw + 8, &cls, 4);
-    std::memcpy(raw + 12, &kMark, 4);
-    return raw + kGrain;
-}
-
-void* PooledAlloc(size_t size) {
-    const size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls > 0 && cls <= kClasses) {
-        {
-            PoolGuard guard;
-            if (void* block = gFreeLists[cls]) {
-                std::memcpy(&gFreeLists[cls], block, sizeof(void*));
-                return static_cast<char*>(block) + kGrain;
-            }
-        }
-        gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-        return Tag(static_cast<char*>(std::malloc(cls * kGrain + kGrain)), static_cast<uint32_t>(cls));
-    }
-    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return Tag(static_cast<char*>(std::malloc(size + kGrain)), 0);
-}
-
-void PooledFree(void* p) {
-    if (!p) return;
-    char* raw = static_cast<char*>(p) - kGrain;
-    uint32_t cls = 0, mark = 0;
-    std::memcpy(&mark, raw + 12, 4);
-    if (mark != kMark) { std::free(p); return; }
-    std::memcpy(&cls, raw + 8, 4);
-    if (cls == 0 || cls > kClasses) { std::free(raw); return; }
-    PoolGuard guard;
-    std::memcpy(raw, &gFreeLists[cls], sizeof(void*));
-    gFreeLists[cls] = raw;
-}
+// Two surfaces touching use the mean of their friction and of their bounciness.
+btScalar MeanFriction(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getFriction() + b->getFriction()); }
+btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b) { return 0.5f * (a->getRestitution() + b->getRestitution()); }
 }  // namespace
-
-// ---- The Bullet world and the records ---------------------------------------------------------
 
 struct PhysicsWorld::Impl {
     Impl() {
+        gCalculateCombinedFrictionCallback = &MeanFriction;
+        gCalculateCombinedRestitutionCallback = &MeanRestitution;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -211,103 +161,6 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
     }
 }
 
-namespace {
-// Bullet casts rays against boxes with a convex cast that drifts by centimetres on large boxes
-// (a 1 km road slab); boxes are hit exactly here instead, with a slab test in the box's frame.
-bool RayBox(const btTransform& box, const btVector3& half, const btVector3& from, const btVector3& to,
-            btScalar& fraction, btVector3& normal) {
-    const btVector3 f = box.invXform(from), d = box.invXform(to) - f;
-    btScalar enter = 0.0f, leave = 1.0f;
-    int axis = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (f[i] < -half[i] || f[i] > half[i]) return false;
-            continue;
-        }
-        btScalar t1 = (-half[i] - f[i]) / d[i], t2 = (half[i] - f[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > enter) { enter = t1; axis = i; }
-        leave = std::min(leave, t2);
-        if (enter > leave) return false;
-    }
-    if (axis < 0) return false;  // starts inside: a collider is not hit from within
-    btVector3 n(0, 0, 0);
-    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
-    normal = box.getBasis() * n;
-    fraction = enter;
-    return true;
-}
-
-const btBoxShape* AsBox(const btCollisionShape* s) {
-    return s && s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
-}
-}  // namespace
-
-bool FilteredRayCallback::LayerOk(const PhysicsShape* s) const {
-    return (mask_ >> (s->collider->gameObject()->layer() & 31)) & 1u;
-}
-
-void FilteredRayCallback::Offer(const btCollisionObject* o, PhysicsShape* s, btScalar fraction, const btVector3& normal) {
-    if (fraction >= m_closestHitFraction) return;
-    m_closestHitFraction = fraction;
-    m_collisionObject = o;
-    hitNormal_ = normal;
-    hitPoint_ = from_.lerp(to_, fraction);
-    hitShape_ = s;
-}
-
-bool FilteredRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
-    auto* self = const_cast<FilteredRayCallback*>(this);
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == ignore_) return false;
-    btScalar fraction;
-    btVector3 normal;
-    if (o->getUserIndex() == kShapeObject) {
-        auto* s = static_cast<PhysicsShape*>(o->getUserPointer());
-        if (s->trigger || !LayerOk(s)) return false;
-        if (const btBoxShape* box = AsBox(s->shape.get())) {
-            if (RayBox(o->getWorldTransform(), box->getHalfExtentsWithMargin(), from_, to_, fraction, normal))
-                self->Offer(o, s, fraction, normal);
-            return false;
-        }
-        return true;
-    }
-    if (o->getUserIndex() == kBodyObject) {
-        const auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
-        if (b->solids.empty() || !b->rb->detectCollisions()) return false;
-        for (const PhysicsShape* s : b->solids) if (!AsBox(s->shape.get())) return true;
-        for (PhysicsShape* s : b->solids) {
-            if (!LayerOk(s)) continue;
-            const btBoxShape* box = AsBox(s->shape.get());
-            if (RayBox(o->getWorldTransform() * s->local, box->getHalfExtentsWithMargin(), from_, to_, fraction, normal))
-                self->Offer(o, s, fraction, normal);
-        }
-        return false;
-    }
-    return false;
-}
-
-void FilteredRayCallback::TestObject(const btCollisionObject* o) {
-    if (!needsCollision(const_cast<btBroadphaseProxy*>(o->getBroadphaseHandle()))) return;
-    const btTransform from(btQuaternion::getIdentity(), from_), to(btQuaternion::getIdentity(), to_);
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(), o->getWorldTransform(), *this);
-}
-
-btScalar FilteredRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    PhysicsShape* s = ShapeOf(r.m_collisionObject, child);
-    if (!s || s->trigger || !LayerOk(s)) return m_closestHitFraction;
-    btScalar fraction = r.m_hitFraction;
-    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (const btBoxShape* box = AsBox(s->shape.get())) {
-        const btTransform frame = s->owner ? r.m_collisionObject->getWorldTransform() * s->local : r.m_collisionObject->getWorldTransform();
-        if (!RayBox(frame, box->getHalfExtentsWithMargin(), from_, to_, fraction, normal)) return m_closestHitFraction;
-    }
-    Offer(r.m_collisionObject, s, fraction, normal);
-    return m_closestHitFraction;
-}
-
 // ---- Shapes -------------------------------------------------------------------------------------
 
 namespace {
@@ -387,7 +240,7 @@ float ShapeVolume(const btCollisionShape* s) {
 PhysicsWorld& PhysicsWorld::Get() {
     // Never destroyed: the engine may still call its module during shutdown.
     static PhysicsWorld* world = [] {
-        btAlignedAllocSetCustom(&PooledAlloc, &PooledFree);
+        BulletHeap::Install();
         auto* w = new PhysicsWorld();
         gWorld = w;
         return w;
@@ -450,7 +303,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 PhysicsStats PhysicsWorld::Stats() const {
     PhysicsStats s;
     s.steps = steps_;
-    s.bulletAllocations = gBulletAllocations.load(std::memory_order_relaxed);
+    s.bulletAllocations = BulletHeap::Allocations();
     if (!impl_) return s;
     s.bodies = static_cast<int>(impl_->bodies.size());
     s.wheels = static_cast<int>(impl_->wheels.size());
@@ -500,10 +353,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!rec || !impl_) return;
     rb->velocity_ = ToGlm(rec->body->getLinearVelocity());
     rb->angularVelocity_ = ToGlm(rec->body->getAngularVelocity());
-    for (PhysicsShape* s : rec->solids) { s->owner = nullptr; s->childIndex = -1; s->needsOwner = true; s->needsShape = true; }
-    for (PhysicsShape* s : rec->triggers) {
+    // Every collider of the body, including those with nothing to simulate (a plane on a body),
+    // lets go of it and looks for its owner again.
+    for (auto& sp : impl_->shapes) {
+        PhysicsShape* s = sp.get();
+        if (s->owner != rec) continue;
         if (s->object) { impl_->world.removeCollisionObject(s->object.get()); s->object.reset(); }
         s->owner = nullptr;
+        s->childIndex = -1;
         s->needsOwner = true;
         s->needsShape = true;
     }

@@ -32,6 +32,7 @@ void WheelCollider::Bind(ClassBinder<WheelCollider>& b) {
     b.Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
     b.Field("rollInfluence", &WheelCollider::rollInfluence);
     b.Field("rollingResistance", &WheelCollider::rollingResistance);
+    b.Field("wheelDampingRate", &WheelCollider::wheelDampingRate);
     b.Field("forwardFriction", &WheelCollider::forwardFriction);
     b.Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
     b.Field("motorTorque", &WheelCollider::motorTorque);

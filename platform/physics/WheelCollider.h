@@ -72,6 +72,8 @@ class WheelCollider : public Component {
     float rollInfluence = 0.25f;
     /// Force that resists rolling, as a share of the load.
     float rollingResistance = 0.01f;
+    /// Drag on the wheel's spin (N·m per rad/s): how fast a wheel in the air spins down.
+    float wheelDampingRate = 0.25f;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     /// Drive torque on the axle (N·m); negative drives backwards.

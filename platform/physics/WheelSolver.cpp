@@ -101,10 +101,10 @@ void SanitizeInputs(PhysicsWheel& pw) {
     WheelCollider& w = *pw.wheel;
     float* values[] = {&w.motorTorque, &w.brakeTorque, &w.steerAngle, &w.radius, &w.mass, &w.suspensionDistance,
                        &w.suspensionSpring.spring, &w.suspensionSpring.damper, &w.suspensionSpring.targetPosition,
-                       &w.forceAppPointDistance, &w.rollInfluence, &w.rollingResistance};
+                       &w.forceAppPointDistance, &w.rollInfluence, &w.rollingResistance, &w.wheelDampingRate};
     const char* names[] = {"motorTorque", "brakeTorque", "steerAngle", "radius", "mass", "suspensionDistance",
                            "suspensionSpring.spring", "suspensionSpring.damper", "suspensionSpring.targetPosition",
-                           "forceAppPointDistance", "rollInfluence", "rollingResistance"};
+                           "forceAppPointDistance", "rollInfluence", "rollingResistance", "wheelDampingRate"};
     for (size_t i = 0; i < std::size(values); ++i) {
         if (std::isfinite(*values[i])) continue;
         if (!pw.reportedBadInput) {
@@ -336,6 +336,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         } else if (!c.grounded || c.load <= 0.0f) {
             const float I = std::max(0.5f * std::max(w.mass, 0.0f) * c.radius * c.radius, 0.05f);
             omega += w.motorTorque * dt / I;
+            omega /= 1.0f + std::max(w.wheelDampingRate, 0.0f) * dt / I;
             const float brake = std::max(w.brakeTorque, 0.0f) * dt / I;
             omega = std::abs(omega) <= brake ? 0.0f : omega - std::copysign(brake, omega);
             w.hit_.forwardSlip = 0.0f;

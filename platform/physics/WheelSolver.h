@@ -8,6 +8,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include "platform/physics/FilteredRayCallback.h"
 #include "platform/physics/PhysicsInternal.h"
 
 class WheelSolver {

@@ -430,6 +430,11 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         glm::vec3 up = std::abs(lightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
         float half = shadowRange * 0.6f;
         glm::mat4 lv = glm::lookAtLH(focus - lightDir * (shadowRange * 2.0f), focus, up);
+        // Move the shadow map only in whole texels, so shadow edges stand still while the camera drives.
+        float texelWorld = 2.0f * half / static_cast<float>(shadowSize_);
+        glm::vec4 origin = lv * glm::vec4(0, 0, 0, 1);
+        glm::vec2 snapped = glm::round(glm::vec2(origin) / texelWorld) * texelWorld;
+        lv = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * lv;
         glm::mat4 lp = glm::orthoLH_NO(-half, half, -half, half, 0.1f, shadowRange * 4.0f);
         lightViewProj = lp * lv;
         ShadowPass(lightViewProj, stats);

@@ -40,6 +40,8 @@ void GuiFonts::Load() {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas now, headless runs included
 }
 
+void GuiFonts::Forget() { Fonts().clear(); }
+
 ImFont* GuiFonts::Nearest(float pixelSize) {
     auto& fonts = Fonts();
     if (fonts.empty()) return ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;

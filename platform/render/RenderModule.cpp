@@ -100,7 +100,10 @@ void RenderModule::Shutdown() {
         ImGui_ImplSDL2_Shutdown();
         guiBackends_ = false;
     }
-    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    if (ImGui::GetCurrentContext()) {
+        GuiFonts::Forget();
+        ImGui::DestroyContext();
+    }
     backend_.reset();
     if (registered_) { Engine::Get().RemoveModule(this); registered_ = false; }
     if (!headless_) {

@@ -85,9 +85,9 @@ void main() {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 toEye = normalize(uCameraPos - vWorld);
         vec3 halfway = normalize(toEye - uLightDir);
-        float spec = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, gloss)) * gloss;
+        float specular = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, gloss)) * gloss;
         float lightAmount = Shadow(n);
-        color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount) + uLightColor * spec * lightAmount;
+        color = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount) + uLightColor * specular * lightAmount;
     }
     if (uFogRange.y > uFogRange.x) {
         float d = length(uCameraPos - vWorld);

@@ -80,6 +80,26 @@ TEST_F(RigidbodyTest, FallsLandsAndComesToRestOnTheGround) {
     EXPECT_LT(glm::length(rb->velocity()), 0.05f);
 }
 
+TEST_F(RigidbodyTest, SlidingCrateStopsByTheMeanFrictionOfBothSurfaces) {
+    // 5 m/s at mean friction 0.5 slides v² / (2 µ g) = 2.55 m.
+    struct Case { float ground, crate; } cases[] = {{0.5f, 0.5f}, {1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        engine().Reset();
+        MakeGround(0.0f, 100.0f)->GetComponent<BoxCollider>()->SetFriction(c.ground);
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform()->SetPosition(glm::vec3(0, 0.5f, 0));
+        auto* rb = crate->AddComponent<Rigidbody>();
+        rb->SetMass(100.0f);
+        crate->AddComponent<BoxCollider>()->SetFriction(c.crate);
+        Steps(20);
+        rb->SetVelocity(glm::vec3(0, 0, 5));
+        Steps(100);
+        SCOPED_TRACE("ground " + std::to_string(c.ground) + " crate " + std::to_string(c.crate));
+        EXPECT_LT(glm::length(rb->velocity()), 0.01f);
+        EXPECT_NEAR(crate->transform()->position().z, 2.55f, 0.25f);
+    }
+}
+
 TEST_F(RigidbodyTest, KinematicFreezesInPlaceAndResumesWithTheSavedMotion) {
     GameObject* puck = GameObject::Create("Puck");
     auto* rb = puck->AddComponent<Rigidbody>();

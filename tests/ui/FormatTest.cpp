@@ -26,14 +26,18 @@ TEST(FormatTest, NumericFormats) {
         {1234, true, "00-00", "12-34"},     {0.5, false, "0%", "50%"},
         {12.5, false, ".00", "12.50"},      {9.96, false, "0.0", "10.0"},
         {-5, true, "0;(0)", "(5)"},         {0, true, "0;(0);zero", "zero"},
+        {-0.04, false, "0.0;(0.0)", "0.0"},  // rounds to zero: the first section, unsigned
+        {-5, true, "abc", "-abc"},          {-0.4, false, "abc", "abc"},
         {1234, true, "0.00E+000", "1.23E+003"},
         {5, true, "'#'0\\%", "#5%"},
         // Standard formats.
         {1234.5, false, "N2", "1,234.50"},  {1234.5, false, "N0", "1,235"},
         {3.14159, false, "F2", "3.14"},     {7, true, "D3", "007"},
         {-7, true, "D3", "-007"},           {0.12345, false, "P", "12.35 %"},
+        {-12.5, false, "C", "(\xC2\xA4" "12.50)"},
         {255, true, "X", "FF"},             {255, true, "x4", "00ff"},
         {12345.6789, false, "E4", "1.2346E+004"},
+        {12345, true, "G3", "1.23E+04"},    {1234.5, false, "g3", "1.23e+03"},
         // No format.
         {0.1, false, "", "0.1"},            {1e15, false, "", "1E+15"},
         {1e-5, false, "", "1E-05"},         {-42, true, "", "-42"},
@@ -51,8 +55,10 @@ TEST(FormatTest, CompositeTexts) {
     EXPECT_EQ(Format("{1} before {0}", "a", std::string("b")), "b before a");
     EXPECT_EQ(Format("{{literal}} {0}", 5), "{literal} 5");
     EXPECT_EQ(Format("[{0,5}] [{0,-5}]", 42), "[   42] [42   ]");
+    EXPECT_EQ(Format("[{0,4}]", "\xC3\xA9t\xC3\xA9"), "[ \xC3\xA9t\xC3\xA9]");  // widths count characters
     EXPECT_EQ(Format("FPS: {0:##0.00}", 59.9375f), "FPS: 59.94");
     EXPECT_EQ(Format("{0} and {0}", 1.5), "1.5 and 1.5");
+    EXPECT_EQ(Format("{0} {1} {2}", 1e7f, 16777216.0f, 9999999.0f), "1E+07 16777216 9999999");
 }
 
 TEST(FormatTest, MalformedTextsKeepThePlaceholderAndLogWhatIsWrong) {
