@@ -74,6 +74,7 @@ TEST_F(Lifecycle, DestroyImmediateIsGoneAtOnceAndHandlesReadNull) {
     Probe* p = go->AddComponent<Probe>();
     Ref<GameObject> ref(go);
     Ref<Probe> pref(p);
+    const uint32_t refSlot = go->Slot();
     Take();
     DestroyImmediate(go);
     EXPECT_EQ(Take(), (Events{"X:OnDisable", "X:OnDestroy"}));
@@ -82,6 +83,13 @@ TEST_F(Lifecycle, DestroyImmediateIsGoneAtOnceAndHandlesReadNull) {
     EXPECT_EQ(GameObject::Find("X"), nullptr);
     Step(1);
     EXPECT_TRUE(Take().empty());
+    // The freed slots are used again by new objects; the old handles still read null.
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 8; ++i) fresh.push_back(Make("Y"));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [&](GameObject* g) { return g->Slot() == refSlot; }))
+        << "the test reuses the slot it means to";
 }
 
 TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndDropsTheSecondCopy) {
