@@ -32,7 +32,8 @@ public:
     Kind kind() const { return kind_; }
     int64_t intValue() const { return i_; }
     double doubleValue() const { return d_; }
-    /// True when the value came from a 32-bit float (printed with 7 significant digits).
+    /// True when the value came from a 32-bit float: pictures read 7 significant digits of it, and
+    /// the plain "{0}" text writes the shortest digits that read back as the same float.
     bool isFloat() const { return isFloat_; }
     std::string_view text() const { return s_; }
 
