@@ -2,21 +2,40 @@
 #include "app/AutomationRunner.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/Query.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
-bool SplitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error) {
+namespace {
+/// Whether the next word of a command may be a "#..." word: an OBJECT or QUERY ("#Tag"), or the
+/// VALUE of set / expect (a colour such as #ff0000). Anywhere else '#' starts a comment.
+bool TakesHashWord(const std::vector<std::string>& words) {
+    if (words.empty()) return false;
+    const std::string& cmd = words[0];
+    switch (words.size()) {
+    case 1: return cmd == "tap" || cmd == "send" || cmd == "call" || cmd == "set" || cmd == "print" || cmd == "expect";
+    case 2: return cmd == "set";
+    case 3: return cmd == "expect";
+    default: return false;
+    }
+}
+}  // namespace
+
+bool SplitScriptLine(const std::string& text, std::vector<std::string>& words, std::string& error) {
     words.clear();
+    // Lines written on Windows end in CR LF.
+    std::string_view line = text;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
         if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
-        if (c == '#' ) {
-            // '#' starts a comment only at the start of a word that is not an object tag
-            if (words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '#') break;
+        if (c == '#') {
+            bool bare = i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '#';
+            if (bare || !TakesHashWord(words)) break;
         }
         std::string w;
         if (c == '"') {
@@ -94,7 +113,12 @@ bool AutomationRunner::BeforeFrame(std::ostream& out) {
     if (finished_) return false;
     if (framesLeft_ > 0) return true;
     if (waitUntil_ >= 0) {
-        if (Time::time() + 1e-9 < waitUntil_) return true;
+        if (Time::time() + 1e-9 < waitUntil_) {
+            // A stopped game clock would hold the script for ever.
+            if (Time::timeScale() <= 0.0f)
+                return Error(*waiting_, "wait: game time stands still (time scale 0); use frames", out);
+            return true;
+        }
         waitUntil_ = -1.0;
     }
     while (next_ < lines_.size()) {
@@ -127,14 +151,15 @@ bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
     std::string error;
     if (cmd == "frames") {
         double n;
-        if (!need(1, 1) || !ParseNumber(w[1], n) || n < 0) return Error(line, "usage: frames N", out);
-        framesLeft_ = static_cast<long>(n);
+        if (!need(1, 1) || !ParseNumber(w[1], n) || !(n >= 0)) return Error(line, "usage: frames N", out);
+        framesLeft_ = n < 1e15 ? static_cast<long>(n) : static_cast<long>(1e15);
         return true;
     }
     if (cmd == "wait") {
         double s;
-        if (!need(1, 1) || !ParseNumber(w[1], s) || s < 0) return Error(line, "usage: wait SECONDS", out);
+        if (!need(1, 1) || !ParseNumber(w[1], s) || !(s >= 0)) return Error(line, "usage: wait SECONDS", out);
         waitUntil_ = Time::time() + s;
+        waiting_ = &line;
         return true;
     }
     if (cmd == "key") {
@@ -189,7 +214,11 @@ bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
         if (!need(2, 3)) return Error(line, "usage: send OBJECT MESSAGE [ARG]", out);
         GameObject* go = query::FindObject(w[1]);
         if (!go) return Error(line, "no object " + w[1], out);
-        go->SendMessageText(MessageId(w[2]), w.size() > 3 ? &w[3] : nullptr);
+        // Unlike a send in the game, a send nobody answers is an error here: it is nearly always a
+        // misspelt message or argument.
+        if (go->SendMessageText(MessageId(w[2]), w.size() > 3 ? &w[3] : nullptr) == 0)
+            return Error(line, "send: no component of " + w[1] + " answers " + w[2] + (w.size() > 3 ? " " + w[3] : "") +
+                                   (go->activeInHierarchy() ? "" : " (the object is inactive)"), out);
         return true;
     }
     if (cmd == "call") {

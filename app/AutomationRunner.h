@@ -32,6 +32,7 @@ private:
     size_t next_ = 0;
     long framesLeft_ = 0;
     double waitUntil_ = -1.0;
+    const Line* waiting_ = nullptr;  // the wait command being run
     std::vector<KeyCode> releaseNextFrame_;
     bool releasePointerNextFrame_ = false;
     int exitCode_ = 0;

@@ -43,6 +43,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--scene") {
             if (!value(scene)) return false;
             if (scene.empty()) { error = "--scene needs an index or a file"; return false; }
+            // A number names a scene by index: 0 (menu) or 1 (driving); anything else is a file.
+            if (scene.find_first_not_of("-+0123456789") == std::string::npos && scene != "0" && scene != "1") {
+                error = "--scene takes 0, 1 or a scene file, not '" + scene + "'";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             char* end = nullptr;

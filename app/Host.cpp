@@ -111,6 +111,9 @@ int RunHost(const std::vector<std::string>& args) {
     // 4. The first scene.
     Engine& engine = Engine::Get();
     engine.virtualClock = cl.headless;
+    // The clamp on long frames guards against hitches of a real clock; a headless frame is as
+    // long as --dt says, all of it game time.
+    if (cl.headless && cl.dt > engine.maximumDeltaTime) engine.maximumDeltaTime = static_cast<float>(cl.dt);
     engine.virtualClockStart = kVirtualClockStart;
     const std::string& content = Resources::ContentRoot();
     engine.SetScenePath(0, content + "/scenes/Menu.xml");

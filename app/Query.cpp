@@ -119,9 +119,13 @@ bool Navigate(Component* c, const std::string& path, Cursor& cur, std::string& e
             std::string idx = path.substr(i + 1, close - i - 1);
             i = close + 1;
             if (!cur.type || cur.type->kind != TypeKind::Array) { error = "[" + idx + "]: not an array"; return false; }
+            if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) {
+                error = "index " + idx + " is not a number";
+                return false;
+            }
             long n = std::strtol(idx.c_str(), nullptr, 10);
             size_t size = cur.type->size(cur.address);
-            if (idx.empty() || n < 0 || static_cast<size_t>(n) >= size) {
+            if (n < 0 || static_cast<size_t>(n) >= size) {
                 error = "index " + idx + " out of range (size " + std::to_string(size) + ")";
                 return false;
             }

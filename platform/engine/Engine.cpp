@@ -84,6 +84,13 @@ void Engine::RegisterObject(GameObject* go, Transform* parent) {
     owned_.emplace_back(go);
     go->sceneHandle_ = sceneHandle_;
     Transform* t = go->transform_;
+    if (parent && parent->gameObject()->IsBeingDestroyed()) {
+        // Its parent is already on the way out: the new object would hang under freed memory.
+        Log::Error("GameObject " + go->name_ + " created under " + parent->gameObject()->name() +
+                   " while that is being destroyed; it is destroyed too");
+        parent = nullptr;
+        QueueDestroy(go, 0.0f);
+    }
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
@@ -100,17 +107,18 @@ void Engine::ComponentAdded(Component* c) {
 }
 
 void Engine::ActivateComponent(Component* c) {
-    if (c->destroyed_) return;
     GameObject* go = c->gameObject();
+    // An earlier component's hook may have deactivated or destroyed the object on the way here.
+    if (c->IsBeingDestroyed() || !go->activeInHierarchy()) return;
     if (!c->awakeCalled_) {
         c->awakeCalled_ = true;
         c->Awake();
-        if (c->destroyed_ || !go->activeInHierarchy()) return;
+        if (c->IsBeingDestroyed() || !go->activeInHierarchy()) return;
     }
     if (!c->enabled_ || c->enabledCalled_) return;
     c->enabledCalled_ = true;
     c->OnEnable();
-    if (c->destroyed_ || !c->enabledCalled_) return;
+    if (c->IsBeingDestroyed() || !c->enabledCalled_) return;
     const ClassInfo* cls = c->GetClassInfo();
     if (cls->hasUpdate) AddToHook(update_.items, c, kUpdate);
     if (cls->hasLateUpdate) AddToHook(lateUpdate_.items, c, kLateUpdate);
@@ -131,16 +139,15 @@ void Engine::DeactivateComponent(Component* c) {
 }
 
 void Engine::ActivateTree(GameObject* go) {
-    if (!go->IsAlive() || !go->activeInHierarchy()) return;
-    for (size_t i = 0; i < go->components_.size(); ++i) ActivateComponent(go->components_[i].get());
-    Transform* t = go->transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i) ActivateTree(t->children_[i]->gameObject());
+    auto live = [go] { return go->IsAlive() && go->activeInHierarchy(); };
+    WalkComponents(go, live, [this](Component* c) { ActivateComponent(c); });
+    WalkChildren(go, live, [this](GameObject* g) { ActivateTree(g); });
 }
 
 void Engine::DeactivateTree(GameObject* go) {
-    for (size_t i = 0; i < go->components_.size(); ++i) DeactivateComponent(go->components_[i].get());
-    Transform* t = go->transform_;
-    for (size_t i = 0; i < t->children_.size(); ++i) DeactivateTree(t->children_[i]->gameObject());
+    auto always = [] { return true; };
+    WalkComponents(go, always, [this](Component* c) { DeactivateComponent(c); });
+    WalkChildren(go, always, [this](GameObject* g) { DeactivateTree(g); });
 }
 
 void Engine::ResumeActivation(const std::vector<GameObject*>& newRoots) {
@@ -194,7 +201,9 @@ void Engine::DestroyNow(Object* o) {
 }
 
 void Engine::DestroyComponent(Component* c, bool removeFromObject) {
-    if (c->destroyed_) return;
+    // A DestroyImmediate from its own OnDisable or OnDestroy finds it already on the way out.
+    if (c->destroyed_ || c->destroying_) return;
+    c->destroying_ = true;
     DeactivateComponent(c);
     if (c->awakeCalled_) c->OnDestroy();
     c->destroyed_ = true;
@@ -213,7 +222,8 @@ void Engine::DestroyComponent(Component* c, bool removeFromObject) {
 }
 
 void Engine::DestroyObjectTree(GameObject* go) {
-    if (go->destroyed_) return;
+    if (go->destroyed_ || go->destroying_) return;
+    go->destroying_ = true;
     // OnDisable for the whole tree first, then OnDestroy, parents before children.
     if (go->activeInHierarchy_) DeactivateTree(go);
     std::vector<GameObject*> tree;
@@ -222,13 +232,14 @@ void Engine::DestroyObjectTree(GameObject* go) {
         GameObject* g = stack.back();
         stack.pop_back();
         tree.push_back(g);
+        g->destroying_ = true;  // nothing new is parented under it from here on
         Transform* t = g->transform_;
         for (size_t i = t->children_.size(); i-- > 0;) stack.push_back(t->children_[i]->gameObject());
     }
     for (GameObject* g : tree) {
         g->destroyed_ = true;
         g->activeInHierarchy_ = false;
-        for (size_t i = 0; i < g->components_.size(); ++i) DestroyComponent(g->components_[i].get(), false);
+        WalkComponents(g, [] { return true; }, [this](Component* c) { DestroyComponent(c, false); });
     }
     Transform* t = go->transform_;
     if (t->parent_) {
@@ -310,6 +321,13 @@ bool Engine::IsInvoking(const Component* c, const MessageId& method) const {
 RoutineHandle Engine::AddRoutine(Component* c, Routine r) {
     auto h = r.Release();
     if (!h) return {};
+    if (c->IsBeingDestroyed() || !c->gameObject()->activeInHierarchy()) {
+        // Deactivation stops routines, so none may start on an inactive object.
+        Log::Error("StartCoroutine: " + c->GetClassInfo()->name + " on " + c->name() +
+                   (c->IsBeingDestroyed() ? " is being destroyed" : " is inactive") + "; the routine does not run");
+        h.destroy();
+        return {};
+    }
     RoutineSlot slot;
     slot.owner.Reset(c);
     slot.handle = h;
@@ -392,6 +410,7 @@ void Engine::RunInvokesAndRoutines() {
 // ---- the frame ----
 
 void Engine::RunFrame(float unscaledDt) {
+    frameRunning_ = true;
     if (unscaledDt < 0) unscaledDt = 0;
     unscaledDeltaTime = unscaledDt;
     float dt = std::min(unscaledDt, maximumDeltaTime) * timeScale;
@@ -441,6 +460,7 @@ void Engine::RunFrame(float unscaledDt) {
     // 6. End of frame: destruction, scene load.
     ProcessDestroyQueue();
     if (hasPendingScene_) DoSceneLoad();
+    frameRunning_ = false;
     if (!graveyard_.empty()) FreeDestroyed();
     CompactHook(update_.items, update_.nulls, kUpdate);
     CompactHook(lateUpdate_.items, lateUpdate_.nulls, kLateUpdate);
@@ -543,7 +563,8 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error, int i
     std::unique_ptr<Prefab> scene = Prefab::LoadFile(path, error);
     if (!scene) return false;
     UnloadSceneObjects();
-    FreeDestroyed();
+    // Inside a frame a hook may still be running on an unloaded object: the end of the frame frees.
+    if (!frameRunning_) FreeDestroyed();
     ++sceneHandle_;
     loadedSceneIndex_ = index;
     std::vector<GameObject*> roots;

@@ -175,6 +175,30 @@ private:
     int suspended_ = 0;
     bool applicationPaused_ = false;
     template <class F> void ForEachComponent(const F& f);
+    bool frameRunning_ = false;
+
+public:
+    /// Calls `f` on each component of `go` while `keepGoing()` holds. Hooks run by `f` may add or
+    /// remove components: after a change the walk starts over, so `f` must be idempotent.
+    template <class Cond, class F> static void WalkComponents(GameObject* go, const Cond& keepGoing, const F& f) {
+        auto& list = go->components_;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!keepGoing()) return;
+            Component* c = list[i].get();
+            f(c);
+            if (i >= list.size() || list[i].get() != c) i = static_cast<size_t>(-1);
+        }
+    }
+    /// The same over the children of `go`.
+    template <class Cond, class F> static void WalkChildren(GameObject* go, const Cond& keepGoing, const F& f) {
+        auto& list = go->transform_->children_;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!keepGoing()) return;
+            Transform* t = list[i];
+            f(t->gameObject());
+            if (i >= list.size() || list[i] != t) i = static_cast<size_t>(-1);
+        }
+    }
 };
 
 class SceneManager {

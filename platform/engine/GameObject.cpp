@@ -28,18 +28,20 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = parentActive && activeSelf_;
+    bool now = parentActive && activeSelf_ && !destroyed_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Engine& e = Engine::Get();
+    // A hook on the way may flip this object back (SetActive in Awake / OnEnable / OnDisable):
+    // the walk ends there, and the nested change has done the rest.
+    auto unchanged = [this, now] { return activeInHierarchy_ == now; };
     if (now) {
         if (!e.activationSuspended())
-            for (size_t i = 0; i < components_.size(); ++i) e.ActivateComponent(components_[i].get());
-        for (Transform* c : transform_->children_) c->gameObject()->UpdateActiveInHierarchy(true);
+            Engine::WalkComponents(this, unchanged, [&e](Component* c) { e.ActivateComponent(c); });
     } else {
-        for (size_t i = 0; i < components_.size(); ++i) e.DeactivateComponent(components_[i].get());
-        for (Transform* c : transform_->children_) c->gameObject()->UpdateActiveInHierarchy(false);
+        Engine::WalkComponents(this, unchanged, [&e](Component* c) { e.DeactivateComponent(c); });
     }
+    Engine::WalkChildren(this, unchanged, [now](GameObject* g) { g->UpdateActiveInHierarchy(now); });
 }
 
 Component* GameObject::AddComponent(const ClassInfo* cls) {

@@ -17,6 +17,8 @@ public:
     uint32_t Generation() const { return generation_; }
     /// True until the object is destroyed (at once, or at the end of the frame it was destroyed in).
     bool IsAlive() const { return !destroyed_; }
+    /// True from the moment its destruction starts (OnDisable / OnDestroy running) until it is gone.
+    bool IsBeingDestroyed() const { return destroying_ || destroyed_; }
 
     /// True when a handle with this slot and generation still points at a live object.
     static Object* Resolve(uint32_t slot, uint32_t generation);
@@ -24,8 +26,9 @@ public:
 protected:
     friend class Engine;
     friend class GameObject;
-    bool destroyed_ = false;       // set when destruction is queued or done
+    bool destroyed_ = false;       // set when destruction is done (the object reads as gone)
     bool destroyQueued_ = false;
+    bool destroying_ = false;      // its OnDisable / OnDestroy are running: no second destruction
 
 private:
     uint32_t slot_ = 0;

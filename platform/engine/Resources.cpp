@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 
@@ -80,22 +81,25 @@ bool Resources::LoadText(std::string_view resourcePath, std::string& out) {
 }
 
 const Prefab* Resources::LoadPrefab(std::string_view resourcePath) {
+    std::string error;
+    const Prefab* p = LoadPrefab(resourcePath, error);
+    if (!p) Log::Error(error);
+    return p;
+}
+
+const Prefab* Resources::LoadPrefab(std::string_view resourcePath, std::string& error) {
     auto& cache = Cache();
     auto it = cache.find(resourcePath);
     if (it != cache.end()) return it->second.get();
     std::string file = FindFile(resourcePath);
     if (file.empty()) {
-        Log::Error("Prefab not found: " + std::string(resourcePath));
+        error = "Prefab not found: " + std::string(resourcePath);
         return nullptr;
     }
-    std::string error;
     std::unique_ptr<Prefab> prefab = Prefab::LoadFile(file, error);
-    if (!prefab) {
-        Log::Error(error);
-        return nullptr;
-    }
+    if (!prefab) return nullptr;
     if (prefab->isScene()) {
-        Log::Error(file + ": a prefab file must have a <Prefab> root");
+        error = file + ": a prefab file must have a <Prefab> root";
         return nullptr;
     }
     const Prefab* p = prefab.get();
@@ -136,7 +140,7 @@ struct CloneMap {
     std::vector<std::pair<Component*, Component*>> components;
 };
 
-GameObject* CloneTree(GameObject* src, Transform* parent, CloneMap& m) {
+GameObject* CloneOne(GameObject* src, Transform* parent, CloneMap& m) {
     GameObject* go = GameObject::Create(src->name(), parent);
     go->SetTag(src->tag());
     go->SetLayer(src->layer());
@@ -155,8 +159,22 @@ GameObject* CloneTree(GameObject* src, Transform* parent, CloneMap& m) {
         m.map[c.get()] = copy;
         m.components.emplace_back(c.get(), copy);
     }
-    for (int i = 0; i < st->childCount(); ++i) CloneTree(st->GetChild(i)->gameObject(), go->transform(), m);
     return go;
+}
+
+GameObject* CloneTree(GameObject* src, Transform* parent, CloneMap& m) {
+    // The source tree is listed before anything is made: the copy may be placed inside it.
+    struct Node { GameObject* source; size_t parent; };
+    std::vector<Node> nodes{{src, SIZE_MAX}};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Transform* t = nodes[i].source->transform();
+        for (int k = 0; k < t->childCount(); ++k)
+            if (t->GetChild(k)->gameObject()->IsAlive()) nodes.push_back({t->GetChild(k)->gameObject(), i});
+    }
+    std::vector<GameObject*> made(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        made[i] = CloneOne(nodes[i].source, i == 0 ? parent : made[nodes[i].parent]->transform(), m);
+    return made[0];
 }
 
 void CopyValue(const TypeInfo* type, void* dst, const void* src, const CloneMap& m) {

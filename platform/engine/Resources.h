@@ -24,6 +24,8 @@ public:
     /// Loads (once, then cached) a prefab such as "Prefabs/Missions/Mission_003"; null with an error
     /// logged when it is missing or malformed.
     static const Prefab* LoadPrefab(std::string_view resourcePath);
+    /// The same, with nothing logged: null with `error` saying what is wrong and where.
+    static const Prefab* LoadPrefab(std::string_view resourcePath, std::string& error);
     static void ClearCache();
 };
 

@@ -55,7 +55,9 @@ struct SceneBuilder {
     std::vector<Pending> pending;
     std::vector<GameObject*> created;
     std::string error;
-    int depth = 0;
+    std::vector<const Prefab*> chain;  // prefabs being built, outermost first
+    static constexpr size_t kMaxPrefabDepth = 32;
+    static constexpr size_t kMaxObjects = 250000;  // a file that expands to more is refused
 
     bool Fail(const Prefab* src, const pugi::xml_node& n, const std::string& problem) {
         if (error.empty()) error = src->path() + ":" + std::to_string(src->LineOf(n)) + ": " + Describe(n) + ": " + problem;
@@ -83,22 +85,34 @@ struct SceneBuilder {
 
     GameObject* BuildInstance(const Prefab* src, const pugi::xml_node& n, Transform* parent) {
         const char* path = n.attribute("prefab").value();
-        const Prefab* prefab = Resources::LoadPrefab(path);
-        if (!prefab) { Fail(src, n, std::string("cannot load prefab '") + path + "'"); return nullptr; }
-        if (++depth > 32) { Fail(src, n, "prefabs nest too deep (a prefab that includes itself?)"); return nullptr; }
+        std::string why;
+        const Prefab* prefab = Resources::LoadPrefab(path, why);
+        if (!prefab) { Fail(src, n, std::string("cannot load prefab '") + path + "': " + why); return nullptr; }
+        if (std::find(chain.begin(), chain.end(), prefab) != chain.end()) {
+            std::string loop;
+            for (const Prefab* p : chain) loop += p->path() + " -> ";
+            Fail(src, n, std::string("prefab ") + path + " includes itself (" + loop + prefab->path() + ")");
+            return nullptr;
+        }
+        if (chain.size() >= kMaxPrefabDepth) { Fail(src, n, "prefabs nest more than 32 deep"); return nullptr; }
+        chain.push_back(prefab);
         pugi::xml_node root = prefab->doc_->document_element().child("GameObject");
         GameObject* go = BuildObject(prefab, root, parent);
-        --depth;
+        chain.pop_back();
         if (!go) return nullptr;
         if (auto a = n.attribute("name")) go->SetName(a.value());
         if (auto a = n.attribute("tag")) go->SetTag(a.value());
         if (auto a = n.attribute("layer")) go->SetLayer(Layers::NameToLayer(a.value()));
         if (!ApplyTransform(src, n, go->transform())) return nullptr;
-        if (auto a = n.attribute("active")) go->SetActive(a.as_bool(true));
+        if (auto a = n.attribute("active")) go->SetActive(!std::strcmp(a.value(), "true"));  // checked on load
         return go;
     }
 
     GameObject* BuildObject(const Prefab* src, const pugi::xml_node& n, Transform* parent) {
+        if (created.size() >= kMaxObjects) {
+            Fail(src, n, "more than " + std::to_string(kMaxObjects) + " objects in one file and its prefabs");
+            return nullptr;
+        }
         GameObject* go = GameObject::Create(n.attribute("name").as_string("GameObject"), parent);
         created.push_back(go);
         if (auto a = n.attribute("tag")) go->SetTag(a.value());
@@ -244,6 +258,25 @@ bool CheckMembers(const Prefab& p, const pugi::xml_node& n, const ClassInfo* cls
     return true;
 }
 
+bool NoElements(const Prefab& p, const pugi::xml_node& n, const char* what, std::string& error) {
+    for (pugi::xml_node c : n.children())
+        if (c.type() == pugi::node_element) return Report(p, n, std::string(what) + " holds no elements", error);
+    return true;
+}
+
+bool CheckActive(const Prefab& p, const pugi::xml_node& n, std::string& error) {
+    pugi::xml_attribute a = n.attribute("active");
+    if (!a || !std::strcmp(a.value(), "true") || !std::strcmp(a.value(), "false")) return true;
+    return Report(p, n, std::string("active must be true or false, not '") + a.value() + "'", error);
+}
+
+bool CheckInstance(const Prefab& p, const pugi::xml_node& n, std::string& error) {
+    for (pugi::xml_attribute a : n.attributes())
+        if (!Allowed(kInstanceAttributes, a.name())) return Report(p, n, std::string("unknown attribute ") + a.name(), error);
+    if (!n.attribute("prefab")) return Report(p, n, "missing attribute prefab", error);
+    return CheckActive(p, n, error) && NoElements(p, n, "an instance", error);
+}
+
 bool Check(const Prefab& p, const pugi::xml_node& n, std::string& error, int depth) {
     if (depth > 64) return Report(p, n, "objects nest too deep", error);
     for (pugi::xml_attribute a : n.attributes())
@@ -256,12 +289,11 @@ bool Check(const Prefab& p, const pugi::xml_node& n, std::string& error, int dep
         if (IsObjectElement(name)) {
             if (!Check(p, c, error, depth + 1)) return false;
         } else if (IsInstanceElement(name)) {
-            for (pugi::xml_attribute a : c.attributes())
-                if (!Allowed(kInstanceAttributes, a.name())) return Report(p, c, std::string("unknown attribute ") + a.name(), error);
-            if (!c.attribute("prefab")) return Report(p, c, "missing attribute prefab", error);
+            if (!CheckInstance(p, c, error)) return false;
         } else if (!std::strcmp(name, "Transform")) {
             for (pugi::xml_attribute a : c.attributes())
                 if (!Allowed(kTransformAttributes, a.name())) return Report(p, c, std::string("unknown attribute ") + a.name(), error);
+            if (!NoElements(p, c, "a transform", error)) return false;
         } else {
             const ClassInfo* cls = ClassRegistry::Get().Find(name);
             if (!cls) return Report(p, c, std::string("unknown component ") + name, error);
@@ -299,6 +331,11 @@ std::unique_ptr<Prefab> Prefab::LoadString(const std::string& text, const std::s
     }
     pugi::xml_node root = p->doc_->document_element();
     std::string rootName = root.name();
+    for (pugi::xml_attribute a : root.attributes()) {
+        if (rootName == "Scene" && !std::strcmp(a.name(), "name")) continue;
+        Report(*p, root, std::string("unknown attribute ") + a.name(), error);
+        return nullptr;
+    }
     if (rootName == "Scene") {
         p->isScene_ = true;
         p->name_ = root.attribute("name").as_string();
@@ -307,7 +344,7 @@ std::unique_ptr<Prefab> Prefab::LoadString(const std::string& text, const std::s
             if (IsObjectElement(c.name())) {
                 if (!Check(*p, c, error, 0)) return nullptr;
             } else if (IsInstanceElement(c.name())) {
-                if (!c.attribute("prefab")) { Report(*p, c, "missing attribute prefab", error); return nullptr; }
+                if (!CheckInstance(*p, c, error)) return nullptr;
             } else {
                 Report(*p, c, "a scene holds <GameObject> and <Instance> elements only", error);
                 return nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 REGISTER_COMPONENT(Transform);
 
@@ -148,6 +149,10 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (newParent && newParent->gameObject() && newParent->gameObject()->IsBeingDestroyed()) {
+        Log::Error("SetParent: " + newParent->gameObject()->name() + " is being destroyed; " + name() + " keeps its parent");
+        return;
+    }
     glm::vec3 wp = position();
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();

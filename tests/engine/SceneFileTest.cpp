@@ -1,4 +1,7 @@
 // Scene and prefab files: field values, references, records and arrays, copies, and bad files.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Probe.h"
 #include "platform/engine/Layers.h"
 #include "support/EngineFixture.h"
@@ -82,4 +85,50 @@ TEST_F(SceneFile, BadFilesNameTheFileTheLineAndTheProblem) {
         EXPECT_EQ(error.find("bad.xml"), 0u) << error;
         EXPECT_TRUE(engine().roots().empty()) << "nothing half-built stays behind: " << c.xml;
     }
+}
+
+TEST_F(SceneFile, HostileFilesAreRefusedWithAMessage) {
+    // Prefabs in a content directory of the test's own.
+    std::string root = dataDir() + "/content";
+    std::filesystem::create_directories(root + "/Prefabs");
+    auto write = [&](const std::string& name, const std::string& xml) { std::ofstream(root + "/Prefabs/" + name + ".xml") << xml; };
+    write("Loop", "<Prefab><GameObject name='L'><Instance prefab='Prefabs/Loop'/><Instance prefab='Prefabs/Loop'/></GameObject></Prefab>");
+    write("Ping", "<Prefab><GameObject name='P'><Instance prefab='Prefabs/Pong'/></GameObject></Prefab>");
+    write("Pong", "<Prefab><GameObject name='Q'><Instance prefab='Prefabs/Ping'/></GameObject></Prefab>");
+    write("Broken", "<Prefab>\n<GameObject name='B'>\n<Nope/>\n</GameObject></Prefab>");
+    write("Fine", "<Prefab><GameObject name='F'><Probe/></GameObject></Prefab>");
+    Resources::SetContentRoot(root);
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<GameObject>";
+    for (int i = 0; i < 100000; ++i) deep += "</GameObject>";
+    struct Case { std::string xml; const char* expected; };
+    const Case cases[] = {
+        {"<Scene><Instance prefab='Prefabs/Loop'/></Scene>", "Prefabs/Loop includes itself"},
+        {"<Scene><Instance prefab='Prefabs/Ping'/></Scene>", "Prefabs/Ping includes itself"},
+        {"<Scene>\n<Instance prefab='Prefabs/Broken'/></Scene>", "bad.xml:2: <Instance>: cannot load prefab 'Prefabs/Broken': "},
+        {"<Scene><Instance prefab='Prefabs/Broken'/></Scene>", "Broken.xml:3: <Nope>: unknown component Nope"},
+        {"<Scene><Instance prefab='Prefabs/Fine' colour='Red'/></Scene>", "<Instance>: unknown attribute colour"},
+        {"<Scene><Instance prefab='Prefabs/Fine' active='maybe'/></Scene>", "active must be true or false, not 'maybe'"},
+        {"<Scene><Instance prefab='Prefabs/Fine'><Probe/></Instance></Scene>", "<Instance>: an instance holds no elements"},
+        {"<Scene><GameObject name='A'><Transform position='1 2 3'><Probe/></Transform></GameObject></Scene>", "<Transform>: a transform holds no elements"},
+        {"<Scene level='3'><GameObject name='A'/></Scene>", "<Scene>: unknown attribute level"},
+        {"<Scene>" + deep + "</Scene>", "objects nest too deep"},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        std::string error;
+        auto p = Prefab::LoadString(c.xml, "bad.xml", error);
+        if (p) {
+            EXPECT_EQ(p->Instantiate(nullptr, error), nullptr) << c.xml.substr(0, 80);
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "for " << c.xml.substr(0, 80) << "\n got: " << error;
+        EXPECT_TRUE(engine().roots().empty()) << "nothing half-built stays behind: " << c.xml.substr(0, 80);
+    }
+    std::string error;
+    auto fine = Prefab::LoadString("<Scene><Instance prefab='Prefabs/Fine'/><Instance prefab='Prefabs/Fine'/></Scene>", "ok.xml", error);
+    ASSERT_TRUE(fine) << error;
+    std::vector<GameObject*> made;
+    EXPECT_TRUE(fine->Instantiate(nullptr, error, &made)) << "a prefab used twice side by side is no cycle: " << error;
+    EXPECT_EQ(made.size(), 2u);
 }

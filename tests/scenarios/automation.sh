@@ -63,4 +63,27 @@ out=$("$BIN" --headless --data-dir "$WORK/data" --scene "$WORK/broken.xml" --fra
 [ $rc -eq 1 ] || fail "broken scene exited $rc"
 grep -q "broken.xml:3: <Transform>: bad vector 'x y z' for position" <<<"$out" || fail "broken scene message: $out"
 [ "$(grep -c 'broken.xml' <<<"$out")" -eq 1 ] || fail "more than one message: $out"
+# 6. --dt sets the headless frame time; comments may follow a command; --data-dir is created.
+printf 'frames 2 # two frames of half a second\nexpect time == 1 #game seconds\nexpect frame == 2\n' > "$WORK/dt.txt"
+out=$("$BIN" --headless --dt 0.5 --data-dir "$WORK/new/deeper/data" --scene "$WORK/scene.xml" --script "$WORK/dt.txt" 2>&1)
+[ $? -eq 0 ] || fail "--dt script failed: $out"
+[ -d "$WORK/new/deeper/data" ] || fail "--data-dir was not created"
+
+# 7. A scene index other than 0 or 1 is a bad value (exit 2); a send nobody answers is an error.
+out=$("$BIN" --headless --scene 7 --frames 1 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "--scene 7 exited $rc"
+grep -q "usage: vardello" <<<"$out" || fail "--scene 7 printed no usage"
+out=$(printf 'send Box Explode\n' | "$BIN" --headless --data-dir "$WORK/data" --scene "$WORK/scene.xml" --script - 2>&1)
+[ $? -eq 1 ] || fail "an unanswered send did not fail"
+grep -q "ERROR line 1: send: no component of Box answers Explode" <<<"$out" || fail "unanswered send: $out"
+
+# 8. A broken prefab behind an <Instance>: one message naming the prefab file, line and problem.
+mkdir -p "$WORK/content/Prefabs"
+printf '<Prefab>\n  <GameObject name="Bad">\n    <Nope/>\n  </GameObject>\n</Prefab>\n' > "$WORK/content/Prefabs/Bad.xml"
+printf '<Scene>\n  <Instance prefab="Prefabs/Bad"/>\n</Scene>\n' > "$WORK/uses_bad.xml"
+out=$("$BIN" --headless --data-dir "$WORK/data" --content "$WORK/content" --scene "$WORK/uses_bad.xml" --frames 1 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "broken prefab exited $rc"
+grep -q "uses_bad.xml:2: <Instance>: cannot load prefab 'Prefabs/Bad': .*Bad.xml:3: <Nope>: unknown component Nope" <<<"$out" \
+  || fail "broken prefab message: $out"
+[ "$(grep -c 'Bad.xml' <<<"$out")" -eq 1 ] || fail "more than one message for the broken prefab: $out"
 echo "automation scenarios passed"
