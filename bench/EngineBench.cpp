@@ -46,6 +46,19 @@ void BenchTicker::Bind(ClassBinder<BenchTicker>& b) {
     b.Message("Tick", &BenchTicker::Tick);
 }
 
+/// Calls itself by name a frame later, as pop-ups and tutorials do; the name is longer than the
+/// short-string buffer, so a lookup that copied it would allocate.
+class BenchInvoker : public Component {
+    COMPONENT_CLASS(BenchInvoker);
+    int calls = 0;
+    void DisplayTutorialMessageLater() { ++calls; }
+};
+REGISTER_COMPONENT(BenchInvoker);
+void BenchInvoker::Bind(ClassBinder<BenchInvoker>& b) {
+    b.Inherit<Component>();
+    b.Message("DisplayTutorialMessageLater", &BenchInvoker::DisplayTutorialMessageLater);
+}
+
 const MessageId kHit("Hit");
 
 void BM_SendMessageThreeComponents(benchmark::State& state) {
@@ -77,6 +90,24 @@ void BM_Frame10kUpdateHooks(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_Frame10kUpdateHooks)->Unit(benchmark::kMicrosecond);
+
+void BM_InvokeByNameEachFrame(benchmark::State& state) {
+    Engine::Get().Reset();
+    auto* c = GameObject::Create("Invoker")->AddComponent<BenchInvoker>();
+    for (int i = 0; i < 10; ++i) {
+        c->Invoke("DisplayTutorialMessageLater", 0.0f);
+        Engine::Get().RunFrame(1.0f / 60.0f);
+    }
+    uint64_t before = AllocCount();
+    for (auto _ : state) {
+        c->Invoke("DisplayTutorialMessageLater", 0.0f);
+        Engine::Get().RunFrame(1.0f / 60.0f);
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(AllocCount() - before) / static_cast<double>(state.iterations()));
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_InvokeByNameEachFrame);
 
 void BM_SteadyStateFrameAllocations(benchmark::State& state) {
     Engine::Get().Reset();

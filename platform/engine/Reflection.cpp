@@ -19,8 +19,13 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct NameTable {
-    std::unordered_map<std::string, int> ids;
+    // Looked up by string_view, so naming a known message allocates nothing.
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
     std::vector<const std::string*> names;
 };
 NameTable& Names() {
@@ -247,7 +252,7 @@ bool EnumInfo::ValueOf(std::string_view name, int64_t& value) const {
 
 MessageId::MessageId(std::string_view name) {
     NameTable& t = Names();
-    auto it = t.ids.find(std::string(name));
+    auto it = t.ids.find(name);
     if (it != t.ids.end()) { id_ = it->second; return; }
     id_ = static_cast<int>(t.names.size());
     auto inserted = t.ids.emplace(std::string(name), id_);

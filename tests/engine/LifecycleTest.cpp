@@ -1,5 +1,6 @@
 // Hook order across creation, the first frame, deactivation, destruction and scene loads.
 #include <algorithm>
+#include <fstream>
 
 #include "engine/Probe.h"
 #include "support/EngineFixture.h"
@@ -19,6 +20,14 @@ protected:
     }
 };
 using Events = std::vector<std::string>;
+
+/// Asks for scene 1 as soon as it wakes.
+class SceneHopper : public Component {
+    COMPONENT_CLASS(SceneHopper);
+    void Awake() override { SceneManager::LoadScene(1); }
+};
+REGISTER_COMPONENT(SceneHopper);
+void SceneHopper::Bind(ClassBinder<SceneHopper>& b) { b.Inherit<Component>(); }
 }  // namespace
 
 TEST_F(Lifecycle, CreationFirstFrameAndDestroyInOrder) {
@@ -65,6 +74,7 @@ TEST_F(Lifecycle, DestroyImmediateIsGoneAtOnceAndHandlesReadNull) {
     Probe* p = go->AddComponent<Probe>();
     Ref<GameObject> ref(go);
     Ref<Probe> pref(p);
+    const uint32_t refSlot = go->Slot();
     Take();
     DestroyImmediate(go);
     EXPECT_EQ(Take(), (Events{"X:OnDisable", "X:OnDestroy"}));
@@ -73,6 +83,13 @@ TEST_F(Lifecycle, DestroyImmediateIsGoneAtOnceAndHandlesReadNull) {
     EXPECT_EQ(GameObject::Find("X"), nullptr);
     Step(1);
     EXPECT_TRUE(Take().empty());
+    // The freed slots are used again by new objects; the old handles still read null.
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 8; ++i) fresh.push_back(Make("Y"));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [&](GameObject* g) { return g->Slot() == refSlot; }))
+        << "the test reuses the slot it means to";
 }
 
 TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndDropsTheSecondCopy) {
@@ -130,4 +147,50 @@ TEST_F(Lifecycle, ApplicationPauseReachesActiveComponents) {
     engine().NotifyApplicationPause(true);  // repeated notifications are one
     engine().NotifyApplicationPause(false);
     EXPECT_EQ(Take(), (Events{"A:Pause", "A:Resume"}));
+}
+
+TEST_F(Lifecycle, SceneLoadsAtTheEndOfTheFrameOnceAndLastRequestWins) {
+    const std::string dir = dataDir();
+    std::ofstream(dir + "/a.xml") << R"(<Scene name="A"><GameObject name="InA"><Probe/></GameObject></Scene>)";
+    std::ofstream(dir + "/b.xml") << R"(<Scene name="B"><GameObject name="InB"><Probe/></GameObject></Scene>)";
+    engine().SetScenePath(0, dir + "/a.xml");
+    engine().SetScenePath(1, dir + "/b.xml");
+    ASSERT_EQ(LoadScene(R"(<Scene name="Start">
+        <GameObject name="Keeper"><KeeperProbe/><GameObject name="Kid"><Probe/></GameObject></GameObject>
+        <GameObject name="Doomed"><KeeperProbe/></GameObject>
+      </Scene>)", 2), "");
+    // "Doomed" is the second keeper and removes itself; "Keeper" survives with its child.
+    GameObject* keeper = GameObject::Find("Keeper");
+    ASSERT_TRUE(keeper);
+    GameObject* extra = Make("Extra", keeper);
+    DontDestroyOnLoad(extra);  // a child: its root is kept, with everything under it
+    GameObject* queued = Make("Queued");
+    DontDestroyOnLoad(queued);
+    Destroy(queued);  // a destroy already asked for still happens although the object survives loads
+    Take();
+
+    engine().LoadScene(0);
+    engine().LoadScene(1);  // the later request replaces the earlier one
+    Step(1);
+    Events e = Take();
+    EXPECT_EQ(std::count(e.begin(), e.end(), "InA:Awake"), 0);
+    EXPECT_EQ(std::count(e.begin(), e.end(), "InB:Awake"), 1);
+    EXPECT_EQ(engine().loadedSceneIndex(), 1);
+    EXPECT_TRUE(GameObject::Find("Keeper/Kid"));
+    EXPECT_TRUE(GameObject::Find("Keeper/Extra"));
+    EXPECT_FALSE(GameObject::Find("Queued"));
+    EXPECT_FALSE(GameObject::Find("Doomed"));
+
+    // A load asked for while a scene is being loaded (from an Awake) waits for the next frame.
+    std::ofstream(dir + "/c.xml") << R"(<Scene name="C"><GameObject name="InC"><SceneHopper/></GameObject></Scene>)";
+    engine().SetScenePath(0, dir + "/c.xml");
+    engine().LoadScene(0);
+    Step(1);
+    EXPECT_EQ(engine().loadedSceneIndex(), 0);
+    EXPECT_TRUE(GameObject::Find("InC"));
+    EXPECT_TRUE(engine().sceneLoadPending());
+    Step(1);
+    EXPECT_EQ(engine().loadedSceneIndex(), 1);
+    EXPECT_TRUE(GameObject::Find("InB"));
+    EXPECT_FALSE(engine().sceneLoadPending());
 }

@@ -114,6 +114,8 @@ TEST_F(SceneFile, HostileFilesAreRefusedWithAMessage) {
         {"<Scene><GameObject name='A'><Transform position='1 2 3'><Probe/></Transform></GameObject></Scene>", "<Transform>: a transform holds no elements"},
         {"<Scene level='3'><GameObject name='A'/></Scene>", "<Scene>: unknown attribute level"},
         {"<Scene>" + deep + "</Scene>", "objects nest too deep"},
+        {"", "bad.xml:1: XML error"},
+        {std::string("\x00\x01\xff<Scene/>", 11), "bad.xml:1: XML error"},
     };
     for (const Case& c : cases) {
         Log::ClearCapture();
