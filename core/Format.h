@@ -1,8 +1,11 @@
 // Composite formatting of the game's texts: "{0}", "{1,6}", "{0:00#}", "{0:##0.00}", "{0:N2}".
 // Placeholders are numbered; a placeholder may carry an alignment and a numeric format (standard
 // letters D, F, N, P, E, G, X, C, R, or a custom picture of 0 # . , % ‰ E0 'lit' \c and ; sections).
-// Numbers use '.' for decimals and ',' for groups. A malformed format logs an error and keeps the
-// offending placeholder as written, so a broken text never loses the rest of the line.
+// Numbers use '.' for decimals and ',' for groups; negative currency is bracketed ("(\u00a4n)").
+// Custom pictures read 15 significant digits of a double (7 of a float); an exact half rounds away
+// from zero; a negative value that rounds to zero shows no sign (a ';' picture then takes its zero
+// section, or else its first one). A malformed format logs an error and keeps the offending
+// placeholder as written, so a broken text never loses the rest of the line.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,8 @@ public:
     Kind kind() const { return kind_; }
     int64_t intValue() const { return i_; }
     double doubleValue() const { return d_; }
-    /// True when the value came from a 32-bit float (printed with 7 significant digits).
+    /// True when the value came from a 32-bit float: pictures read 7 significant digits of it, and
+    /// the plain "{0}" text writes the shortest digits that read back as the same float.
     bool isFloat() const { return isFloat_; }
     std::string_view text() const { return s_; }
 

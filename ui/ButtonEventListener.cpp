@@ -15,8 +15,23 @@ void ButtonEventListener::OnClick() {
     if (GameObject* target = mMessageListenerObject.Get()) target->SendMessage(kOnClick, mButtonID);
 }
 
+namespace {
+const MessageId& OnReleaseId() {
+    static const MessageId id("OnRelease");
+    return id;
+}
+}  // namespace
+
 void ButtonEventListener::OnPress(bool isPressed) {
     static const MessageId kOnPress("OnPress");
-    static const MessageId kOnRelease("OnRelease");
-    if (GameObject* target = mMessageListenerObject.Get()) target->SendMessage(isPressed ? kOnPress : kOnRelease, mButtonID);
+    held_ = isPressed;
+    if (GameObject* target = mMessageListenerObject.Get()) target->SendMessage(isPressed ? kOnPress : OnReleaseId(), mButtonID);
+}
+
+void ButtonEventListener::OnDisable() {
+    // The driving display hides when a refill window opens; a pedal held then would otherwise
+    // stay down after the window has closed.
+    if (!held_) return;
+    held_ = false;
+    if (GameObject* target = mMessageListenerObject.Get()) target->SendMessage(OnReleaseId(), mButtonID);
 }

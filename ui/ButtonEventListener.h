@@ -16,4 +16,10 @@ class ButtonEventListener : public Component {
     void OnClick();
     /// Finger down (true) or lifted (false).
     void OnPress(bool isPressed);
+
+    /// A button hidden while held never hears the finger lift: it lets go when it goes away.
+    void OnDisable() override;
+
+private:
+    bool held_ = false;  // a press was forwarded without its release
 };

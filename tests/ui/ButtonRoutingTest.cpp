@@ -38,6 +38,34 @@ TEST_F(ButtonRoutingTest, TapReachesTheControllerAsPressReleaseClick) {
     EXPECT_EQ(probe->got, std::vector<std::string>{"OnClick(BTN_PLAY)"});
 }
 
+TEST_F(ButtonRoutingTest, ButtonHiddenWhileHeldLetsGo) {
+    // The heads-up display gives way to a refill window while the gas pedal is held: the finger
+    // lifts over a hidden button, so the release must come from the button going away.
+    GameObject* root = MakeRoot();
+    GameObject* car = Make("Car");
+    auto* probe = car->AddComponent<UiMessageProbe>();
+    GameObject* hud = Make("Hud", root);
+    GameObject* gas = MakeButton(hud);
+    auto* l = gas->AddComponent<ButtonEventListener>();
+    l->mButtonID = GAME_EVENT::BTN_ACCELERATOR;
+    l->mMessageListenerObject = car;
+    Step();
+    PointerFrame(true, {640, 360});
+    PointerFrame(true, {640, 360});
+    hud->SetActive(false);
+    PointerFrame(false, {640, 360});
+    EXPECT_EQ(probe->got, (std::vector<std::string>{"OnPress(BTN_ACCELERATOR)", "OnRelease(BTN_ACCELERATOR)"}));
+
+    // Hiding a button that is not held sends nothing.
+    probe->got.clear();
+    hud->SetActive(true);
+    Step();
+    ASSERT_TRUE(Tap(gas));
+    hud->SetActive(false);
+    EXPECT_EQ(probe->got, (std::vector<std::string>{"OnPress(BTN_ACCELERATOR)", "OnRelease(BTN_ACCELERATOR)",
+                                                    "OnClick(BTN_ACCELERATOR)"}));
+}
+
 TEST_F(ButtonRoutingTest, EmptyReceiverSendsNothing) {
     GameObject* root = MakeRoot();
     GameObject* button = MakeButton(root);
