@@ -462,7 +462,12 @@ void Engine::RunFrame(float unscaledDt) {
 
     // 6. End of frame: destruction, scene load.
     ProcessDestroyQueue();
-    if (hasPendingScene_) DoSceneLoad();
+    if (hasPendingScene_) {
+        DoSceneLoad();
+        // A copy that removed itself in Awake (a single instance brought along again) goes now,
+        // before it could start.
+        ProcessDestroyQueue();
+    }
     frameRunning_ = false;
     if (!graveyard_.empty()) FreeDestroyed();
     CompactHook(update_.items, update_.nulls, kUpdate);
