@@ -1,9 +1,14 @@
 // Engine costs: a message send, a frame of 10,000 update hooks, allocations per steady frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "AllocCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneFile.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -108,6 +113,27 @@ void BM_InvokeByNameEachFrame(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_InvokeByNameEachFrame);
+
+/// A scene of many root objects (a city block by block), loaded over itself: the unload of the
+/// previous copy and the building of the next.
+void BM_LoadSceneOfManyRoots(benchmark::State& state) {
+    Engine::Get().Reset();
+    const int roots = static_cast<int>(state.range(0));
+    std::string xml = "<Scene name=\"Blocks\">";
+    for (int i = 0; i < roots; ++i)
+        xml += "<GameObject name=\"Block\"><Transform position=\"" + std::to_string(i) +
+               " 0 0\"/><GameObject name=\"House\"/></GameObject>";
+    xml += "</Scene>";
+    const std::string path = "/tmp/vardello-bench-blocks.xml";
+    std::ofstream(path) << xml;
+    Engine::Get().SetScenePath(0, path);
+    std::string error;
+    for (auto _ : state)
+        if (!Engine::Get().LoadSceneNow(0, error)) state.SkipWithError(error.c_str());
+    Engine::Get().Reset();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadSceneOfManyRoots)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyStateFrameAllocations(benchmark::State& state) {
     Engine::Get().Reset();

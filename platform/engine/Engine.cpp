@@ -249,8 +249,10 @@ void Engine::DestroyObjectTree(GameObject* go) {
         auto& s = t->parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), t), s.end());
         t->parent_ = nullptr;
-    } else {
+    } else if (batchDepth_ == 0) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
+    } else {
+        rootsDirty_ = true;  // dropped in one pass when the batch ends
     }
     for (GameObject* g : tree) {
         size_t idx = g->ownedIndex_;
@@ -549,13 +551,24 @@ void Engine::DoSceneLoad() {
     }
 }
 
+void Engine::DestroyBatch(const std::vector<Ref<GameObject>>& objects) {
+    // Removing roots one by one from the scene order costs a pass over every root each time.
+    ++batchDepth_;
+    for (const auto& r : objects)
+        if (GameObject* g = r.Get()) DestroyObjectTree(g);
+    if (--batchDepth_ == 0 && rootsDirty_) {
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](GameObject* g) { return g->destroyed_; }),
+                     roots_.end());
+        rootsDirty_ = false;
+    }
+}
+
 void Engine::UnloadSceneObjects() {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneUnload();
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* r : roots_)
         if (!r->dontDestroyOnLoad_) doomed.emplace_back(r);
-    for (auto& r : doomed)
-        if (GameObject* g = r.Get()) DestroyObjectTree(g);
+    DestroyBatch(doomed);
 }
 
 bool Engine::LoadSceneNow(int index, std::string& error) {
@@ -582,9 +595,7 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error, int i
 
 void Engine::Reset() {
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneUnload();
-    std::vector<Ref<GameObject>> all(roots_.begin(), roots_.end());
-    for (auto& r : all)
-        if (GameObject* g = r.Get()) DestroyObjectTree(g);
+    DestroyBatch(std::vector<Ref<GameObject>>(roots_.begin(), roots_.end()));
     for (RoutineSlot& s : routines_) s.handle.destroy();
     routines_.clear();
     invokes_.clear();

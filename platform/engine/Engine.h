@@ -121,6 +121,8 @@ public:
     bool activationSuspended() const { return suspended_ > 0; }
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
+    /// Destroys these objects at once, as DestroyImmediate does one by one.
+    void DestroyBatch(const std::vector<Ref<GameObject>>& objects);
 
 private:
     Engine();
@@ -176,6 +178,8 @@ private:
     bool applicationPaused_ = false;
     template <class F> void ForEachComponent(const F& f);
     bool frameRunning_ = false;
+    int batchDepth_ = 0;      // inside DestroyBatch: destroyed roots leave roots_ at its end
+    bool rootsDirty_ = false;
 
 public:
     /// Calls `f` on each component of `go` while `keepGoing()` holds. Hooks run by `f` may add or

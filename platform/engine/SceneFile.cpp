@@ -408,9 +408,7 @@ GameObject* Prefab::Instantiate(Transform* parent, std::string& error, std::vect
         error = b.error;
         // Nothing half-built stays behind (no hook has run on it yet).
         engine.ResumeActivation({});
-        std::vector<Ref<GameObject>> all(b.created.begin(), b.created.end());
-        for (auto& r : all)
-            if (GameObject* g = r.Get()) DestroyImmediate(g);
+        engine.DestroyBatch(std::vector<Ref<GameObject>>(b.created.begin(), b.created.end()));
         return nullptr;
     }
     engine.ResumeActivation(made);
