@@ -96,8 +96,10 @@ int RunHost(const std::vector<std::string>& args) {
         bool ok;
         if (cl.script == "-") ok = runner.Load(std::cin, "stdin", error);
         else {
+            struct stat st{};
             std::ifstream in(cl.script);
-            if (!in) return FailStart("cannot read script " + cl.script);
+            if (::stat(cl.script.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !in)
+                return FailStart("cannot read script " + cl.script);
             ok = runner.Load(in, cl.script, error);
         }
         if (!ok) return FailStart(error);

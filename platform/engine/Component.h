@@ -63,7 +63,8 @@ public:
     template <class A>
     void SendMessage(const MessageId& id, const A& arg, SendMessageOptions o = SendMessageOptions::DontRequireReceiver);
 
-    /// Calls this component's bound method `method` (no argument) after `delay` seconds of game time.
+    /// Calls this component's bound method `method` (no argument) after `delay` seconds of game time;
+    /// cancelled when the component is destroyed (deactivation and disabling do not cancel it).
     void Invoke(std::string_view method, float delay);
     /// Calls it after `delay`, then every `rate` seconds.
     void InvokeRepeating(std::string_view method, float delay, float rate);
@@ -71,7 +72,9 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
 
-    /// Runs a routine owned by this component; it stops when the component is destroyed or disabled.
+    /// Runs a routine owned by this component, at once up to its first wait; it stops when the
+    /// component is destroyed or its object deactivated (not when the component is disabled), and
+    /// does not start on an inactive object (an error is logged).
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();

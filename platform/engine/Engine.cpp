@@ -182,8 +182,11 @@ void Engine::RunStarts() {
 
 void Engine::QueueDestroy(Object* o, float delay) {
     if (o->destroyed_) return;
-    if (delay <= 0 && o->destroyQueued_) return;
-    o->destroyQueued_ = true;
+    if (delay <= 0) {
+        // One end-of-frame entry is enough; a delayed one queued earlier does not count.
+        if (o->destroyQueued_) return;
+        o->destroyQueued_ = true;
+    }
     destroyQueue_.push_back({Ref<Object>(o), time + (delay > 0 ? delay : 0)});
 }
 
@@ -461,7 +464,12 @@ void Engine::RunFrame(float unscaledDt) {
 
     // 6. End of frame: destruction, scene load.
     ProcessDestroyQueue();
-    if (hasPendingScene_) DoSceneLoad();
+    if (hasPendingScene_) {
+        DoSceneLoad();
+        // A copy that removed itself in Awake (a single instance brought along again) goes now,
+        // before it could start.
+        ProcessDestroyQueue();
+    }
     frameRunning_ = false;
     if (!graveyard_.empty()) FreeDestroyed();
     CompactHook(update_.items, update_.nulls, kUpdate);

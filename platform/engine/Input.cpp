@@ -119,7 +119,8 @@ KeyCode Input::KeyFromName(std::string_view name) {
         if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A'));
         if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
     }
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+        name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
         int n = std::atoi(std::string(name.substr(1)).c_str());
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }

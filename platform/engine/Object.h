@@ -27,7 +27,7 @@ protected:
     friend class Engine;
     friend class GameObject;
     bool destroyed_ = false;       // set when destruction is done (the object reads as gone)
-    bool destroyQueued_ = false;
+    bool destroyQueued_ = false;   // a Destroy for the end of this frame is queued
     bool destroying_ = false;      // its OnDisable / OnDestroy are running: no second destruction
 
 private:

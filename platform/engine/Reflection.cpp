@@ -33,13 +33,15 @@ NameTable& Names() {
     return table;
 }
 
-/// Shortest text that reads back to the same float.
+/// Shortest text that reads back to the same float; -0 prints as 0.
 std::string FloatText(float v) {
+    if (v == 0.0f) v = 0.0f;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 std::string DoubleText(double v) {
+    if (v == 0.0) v = 0.0;
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);

@@ -242,6 +242,15 @@ bool Report(const Prefab& p, const pugi::xml_node& n, const std::string& problem
     return false;
 }
 
+/// A plain value written as an element: <speed value="2"/> or <speed>2</speed>, nothing more.
+bool CheckSimpleValue(const Prefab& p, const pugi::xml_node& n, std::string& error) {
+    for (pugi::xml_attribute a : n.attributes())
+        if (std::strcmp(a.name(), "value")) return Report(p, n, std::string("unknown attribute ") + a.name() + " (a value takes value=\"...\")", error);
+    for (pugi::xml_node c : n.children())
+        if (c.type() == pugi::node_element) return Report(p, c, "a plain value holds no elements", error);
+    return true;
+}
+
 bool CheckMembers(const Prefab& p, const pugi::xml_node& n, const ClassInfo* cls, std::string& error) {
     for (pugi::xml_attribute a : n.attributes())
         if (!cls->FindMember(a.name())) return Report(p, n, std::string("unknown field ") + a.name() + " of " + cls->name, error);
@@ -250,10 +259,22 @@ bool CheckMembers(const Prefab& p, const pugi::xml_node& n, const ClassInfo* cls
         const MemberInfo* m = cls->FindMember(c.name());
         if (!m || !m->address) return Report(p, c, std::string("unknown field ") + c.name() + " of " + cls->name, error);
         const TypeInfo* t = m->type;
-        if (t->kind == TypeKind::Struct && !CheckMembers(p, c, t->classInfo, error)) return false;
-        if (t->kind == TypeKind::Array && t->element->kind == TypeKind::Struct)
-            for (pugi::xml_node item : c.children("Item"))
-                if (!CheckMembers(p, item, t->element->classInfo, error)) return false;
+        if (t->kind == TypeKind::Struct) {
+            if (!CheckMembers(p, c, t->classInfo, error)) return false;
+        } else if (t->kind == TypeKind::Array) {
+            for (pugi::xml_node item : c.children()) {
+                if (item.type() != pugi::node_element) continue;
+                if (std::strcmp(item.name(), "Item"))
+                    return Report(p, item, "array " + m->name + " holds <Item> elements only", error);
+                if (t->element->kind == TypeKind::Struct) {
+                    if (!CheckMembers(p, item, t->element->classInfo, error)) return false;
+                } else if (!CheckSimpleValue(p, item, error)) {
+                    return false;
+                }
+            }
+        } else if (!CheckSimpleValue(p, c, error)) {
+            return false;
+        }
     }
     return true;
 }

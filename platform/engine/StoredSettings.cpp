@@ -2,6 +2,7 @@
 #include "platform/engine/StoredSettings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,14 @@
 #include "platform/engine/Log.h"
 
 bool ReadFile(const std::string& path, std::string& out) {
+    // A directory opens as a stream too, and reads as nothing.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return false;
     out = ss.str();
     return true;
 }

@@ -18,7 +18,7 @@ uint64_t g_versionCounter = 1;
 float WrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
-    if (a >= 360.0f - 1e-4f) a = 0.0f;
+    if (a >= 360.0f - 1e-4f || a == 0.0f) a = 0.0f;  // also turns -0 into 0
     return a;
 }
 }  // namespace

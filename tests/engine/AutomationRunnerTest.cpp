@@ -95,6 +95,8 @@ TEST_F(Runner, CommandErrorsNameTheLine) {
         {"frames 1\nfly away\n", "ERROR line 2: unknown command fly"},
         {"frames lots\n", "ERROR line 1: usage: frames N"},
         {"key Hyper\n", "ERROR line 1: unknown key Hyper"},
+        {"key F1x\n", "ERROR line 1: unknown key F1x"},
+        {"key F13\n", "ERROR line 1: unknown key F13"},
     };
     for (const Case& c : cases) {
         Result r = Run(c.script);

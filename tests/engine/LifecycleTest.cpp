@@ -194,3 +194,17 @@ TEST_F(Lifecycle, SceneLoadsAtTheEndOfTheFrameOnceAndLastRequestWins) {
     EXPECT_TRUE(GameObject::Find("InB"));
     EXPECT_FALSE(engine().sceneLoadPending());
 }
+
+TEST_F(Lifecycle, ACopyThatRemovesItselfDuringASceneLoadNeverStarts) {
+    const char* scene = R"(<Scene name="S"><GameObject name="Keeper"><KeeperProbe/><Probe label="kept"/></GameObject></Scene>)";
+    ASSERT_EQ(LoadScene(scene, 0), "");
+    Step(1);
+    engine().LoadScene(0);  // the same scene again: its Keeper is a second copy
+    Step(2);
+    Events e = Take();
+    auto count = [&](const std::string& s) { return std::count(e.begin(), e.end(), s); };
+    EXPECT_EQ(count("kept:Awake"), 2);
+    EXPECT_EQ(count("kept:Start"), 1) << "the copy is gone before the frame after the load";
+    EXPECT_EQ(count("kept:OnDestroy"), 1);
+    EXPECT_EQ(count("kept:Update"), 3) << "only the first Keeper's probe updates";
+}

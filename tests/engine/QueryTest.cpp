@@ -113,3 +113,30 @@ TEST_F(Queries, ComparisonsReadNumbersAsNumbers) {
     std::string e;
     EXPECT_FALSE(query::Compare("abc", "<", "3", r, e));
 }
+
+TEST_F(Queries, ValuesPrintInTheirDocumentedForms) {
+    GameObject* go = Build(R"(<Prefab><GameObject name="P">
+        <Probe label="two words" speed="0.1" colour="Blue" numbers="3;1;4" target="/P"/>
+        <Ledger Offset="-0 1 -2.5"><Slots><Item Best="-1.02:03:04.5"/></Slots></Ledger></GameObject></Prefab>)");
+    ASSERT_TRUE(go);
+    go->transform()->SetEulerAngles({0, 90, 0});
+    Step(3, 0.25f);
+    const std::pair<std::string, std::string> cases[] = {
+        {"P:Probe.label", "two words"},
+        {"P:Probe.speed", "0.1"},
+        {"P:Probe.count", "0"},
+        {"P:Probe.colour", "Blue"},
+        {"P:Probe.numbers", "[3; 1; 4]"},
+        {"P:Probe.target", "P"},
+        {"P:Probe.other", "null"},
+        {"P:Probe.enabled", "true"},
+        {"P:Ledger.Slots[0].Best", "-1.02:03:04.5000000"},
+        {"P:Transform.rotation", "0 90 0"},
+        {"P:Transform.localScale", "1 1 1"},
+        {"P:Ledger.Offset", "0 1 -2.5"},
+        {"time", "0.75"},
+        {"frame", "3"},
+        {"scene", "-1"},
+    };
+    for (const auto& [q, expected] : cases) EXPECT_EQ(Read(q), expected) << q;
+}

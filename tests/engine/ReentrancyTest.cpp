@@ -209,3 +209,32 @@ TEST_F(Reentrancy, LoadingASceneDuringAFrameKeepsRunningHooksSafe) {
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(GameObject::Find("Other"));
 }
+
+TEST_F(Reentrancy, UpdatesThatDestroyAndCreateLeaveTheRestOfTheFrameIntact) {
+    std::vector<GameObject*> objects;
+    for (const char* n : {"A", "B", "C"}) {
+        objects.push_back(Make(n));
+        objects.back()->AddComponent<Meddler>();
+    }
+    Step(1);
+    bool once = false;
+    objects[0]->GetComponent<Meddler>()->onUpdate = [&](Meddler* m) {
+        if (once) return;
+        once = true;
+        DestroyImmediate(objects[1]);  // later in this frame's list
+        GameObject::Create("D")->AddComponent<Meddler>();
+        DestroyImmediate(m->gameObject());  // itself, while its Update runs
+    };
+    Take();
+    Step(1);
+    Events e = Take();
+    auto updates = [](const Events& ev) {
+        Events u;
+        for (const std::string& s : ev)
+            if (s.find(":MUpdate") != std::string::npos) u.push_back(s);
+        return u;
+    };
+    EXPECT_EQ(updates(e), (Events{"A:MUpdate", "C:MUpdate"})) << "B is gone, D starts next frame";
+    Step(1);
+    EXPECT_EQ(updates(Take()), (Events{"C:MUpdate", "D:MUpdate"}));
+}

@@ -114,6 +114,9 @@ TEST_F(SceneFile, HostileFilesAreRefusedWithAMessage) {
         {"<Scene><GameObject name='A'><Transform position='1 2 3'><Probe/></Transform></GameObject></Scene>", "<Transform>: a transform holds no elements"},
         {"<Scene level='3'><GameObject name='A'/></Scene>", "<Scene>: unknown attribute level"},
         {"<Scene>" + deep + "</Scene>", "objects nest too deep"},
+        {"<Scene><GameObject name='A'><Probe><numbers><Item valu='3'/></numbers></Probe></GameObject></Scene>", "<Item>: unknown attribute valu"},
+        {"<Scene><GameObject name='A'><Probe><numbers><Entry value='3'/></numbers></Probe></GameObject></Scene>", "<Entry>: array numbers holds <Item> elements only"},
+        {"<Scene><GameObject name='A'><Probe><label text='x'/></Probe></GameObject></Scene>", "<label>: unknown attribute text"},
         {"", "bad.xml:1: XML error"},
         {std::string("\x00\x01\xff<Scene/>", 11), "bad.xml:1: XML error"},
     };

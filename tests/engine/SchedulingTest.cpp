@@ -106,3 +106,43 @@ TEST_F(Scheduling, FixedStepsFollowGameTime) {
     EXPECT_NEAR(static_cast<double>(Time::NowTicks() - 639028656000000000LL), 0.15e7, 1.0)
         << "the virtual wall clock advances with the frames";
 }
+
+TEST_F(Scheduling, DelayedDestroyRunsOnGameTimeAndALaterPlainDestroyStillEndsTheFrame) {
+    GameObject* later = Make("Later");
+    Destroy(later, 0.5f);
+    Step(3, 0.125f);
+    EXPECT_TRUE(GameObject::Find("Later"));
+    Step(1, 0.125f);
+    EXPECT_FALSE(GameObject::Find("Later"));
+
+    GameObject* now = Make("Now");
+    Destroy(now, 10.0f);
+    Destroy(now);  // the plain destroy is not swallowed by the delayed one
+    Step(1);
+    EXPECT_FALSE(GameObject::Find("Now"));
+}
+
+TEST_F(Scheduling, RealtimeWaitsRunWhileGameTimeStandsStill) {
+    GameObject* go = Make("R");
+    Probe* p = go->AddComponent<Probe>();
+    std::vector<double> wakes;
+    auto body = [](std::vector<double>* w) -> Routine {
+        co_await WaitForSecondsRealtime{0.5f};
+        w->push_back(Time::unscaledTime());
+        co_await WaitForSeconds{0.5f};
+        w->push_back(Time::unscaledTime());
+    };
+    p->StartCoroutine(body(&wakes));
+    p->Invoke("Ping", 0.25f);
+    Time::SetTimeScale(0.0f);
+    Step(4, 0.125f);
+    ASSERT_EQ(wakes.size(), 1u) << "the realtime wait ends on the unscaled clock";
+    EXPECT_DOUBLE_EQ(wakes[0], 0.5);
+    Step(20, 0.125f);
+    EXPECT_EQ(wakes.size(), 1u) << "the game-time wait holds";
+    EXPECT_EQ(p->count, 0) << "so does the invoke";
+    Time::SetTimeScale(1.0f);
+    Step(4, 0.125f);
+    EXPECT_EQ(wakes.size(), 2u);
+    EXPECT_EQ(p->count, 1);
+}

@@ -86,4 +86,11 @@ out=$("$BIN" --headless --data-dir "$WORK/data" --content "$WORK/content" --scen
 grep -q "uses_bad.xml:2: <Instance>: cannot load prefab 'Prefabs/Bad': .*Bad.xml:3: <Nope>: unknown component Nope" <<<"$out" \
   || fail "broken prefab message: $out"
 [ "$(grep -c 'Bad.xml' <<<"$out")" -eq 1 ] || fail "more than one message for the broken prefab: $out"
+# 9. A directory is no scene and no script.
+out=$("$BIN" --headless --data-dir "$WORK/data" --scene "$WORK" --frames 1 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "a directory as scene exited $rc"
+grep -q "$WORK: cannot read the file" <<<"$out" || fail "directory scene message: $out"
+out=$("$BIN" --headless --data-dir "$WORK/data" --script "$WORK" 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "a directory as script exited $rc"
+grep -q "cannot read script" <<<"$out" || fail "directory script message: $out"
 echo "automation scenarios passed"
