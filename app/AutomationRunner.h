@@ -19,6 +19,10 @@ public:
     /// Called after every frame.
     void AfterFrame();
     int exitCode() const { return exitCode_; }
+    /// True once the script has ended (done, quit or failed).
+    bool finished() const { return finished_; }
+    /// Number of the script line being run (the last one started), 0 before the first.
+    int currentLine() const { return next_ == 0 ? 0 : lines_[next_ - 1].number; }
 
 private:
     struct Line {

@@ -137,13 +137,14 @@ int RunHost(const std::vector<std::string>& args) {
     long framesRun = 0;
     int exitCode = 0;
     while (!Application::quitRequested()) {
-        if (cl.frames >= 0 && framesRun >= cl.frames) break;
         Input::BeginFrame();
         platform->PollEvents();
+        // The script runs up to its next wait first, so commands after its last frame still run.
         if (scripted && !runner.BeforeFrame(std::cout)) {
             exitCode = runner.exitCode();
             break;
         }
+        if (cl.frames >= 0 && framesRun >= cl.frames) break;
         engine.RunFrame(platform->FrameSeconds());
         platform->Present();
         if (scripted) runner.AfterFrame();
@@ -151,6 +152,10 @@ int RunHost(const std::vector<std::string>& args) {
     }
     if (!Application::failure().empty()) {
         std::cerr << "vardello: " << Application::failure() << std::endl;
+        exitCode = 1;
+    } else if (scripted && !runner.finished() && !Application::quitRequested()) {
+        // The frame limit cut the script short: what it still had to check never ran.
+        std::cerr << "vardello: --frames " << cl.frames << " ran out at script line " << runner.currentLine() << std::endl;
         exitCode = 1;
     } else if (Application::quitRequested() && exitCode == 0) {
         exitCode = Application::exitCode();

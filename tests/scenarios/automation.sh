@@ -93,4 +93,12 @@ grep -q "$WORK: cannot read the file" <<<"$out" || fail "directory scene message
 out=$("$BIN" --headless --data-dir "$WORK/data" --script "$WORK" 2>&1); rc=$?
 [ $rc -eq 1 ] || fail "a directory as script exited $rc"
 grep -q "cannot read script" <<<"$out" || fail "directory script message: $out"
+# 10. A frame limit that ends the run before the script is a failure, not a pass.
+printf 'frames 5\nwait 10\nexpect frame == 0\n' > "$WORK/long.txt"
+out=$("$BIN" --headless --data-dir "$WORK/data" --scene "$WORK/scene.xml" --frames 20 --script "$WORK/long.txt" 2>&1); rc=$?
+[ $rc -eq 1 ] || fail "a script cut short by --frames exited $rc"
+grep -q -- "--frames 20 ran out at script line 2" <<<"$out" || fail "cut-short message: $out"
+printf 'frames 20\nexpect frame == 20\n' > "$WORK/short.txt"
+out=$("$BIN" --headless --data-dir "$WORK/data" --scene "$WORK/scene.xml" --frames 20 --script "$WORK/short.txt" 2>&1) \
+  || fail "a script that ends within --frames failed: $out"
 echo "automation scenarios passed"
