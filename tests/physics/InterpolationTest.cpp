@@ -7,7 +7,6 @@
 #include "physics/PhysicsTestScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
-#include "vehicle/CarControll.h"
 
 /// Records the pose its object had at the start of every fixed step (so entry n is the pose
 /// after n steps) and the pose shown in every LateUpdate, with the body's own reading.
@@ -191,6 +190,36 @@ TEST_F(InterpolationTest, DriveTestSweeperDrivesTheSameWithAndWithoutInterpolati
     ASSERT_FALSE(plain.empty());
     EXPECT_GT(glm::length(plain.back().position - plain.front().position), 20.0f);
     for (size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(plain[i] == smooth[i]) << "frame " << i;
+}
+
+TEST_F(InterpolationTest, ChaseCameraMovesEvenlyBehindTheDriveTestSweeper) {
+    // At 60 frames a second one frame in six runs no physics step: the camera, following the
+    // sweeper in LateUpdate, stands still for that frame unless the sweeper is interpolated.
+    struct Case { RigidbodyInterpolation mode; bool even; };
+    for (const Case c : {Case{RigidbodyInterpolation::Interpolate, true}, Case{RigidbodyInterpolation::None, false}}) {
+        SCOPED_TRACE(c.even ? "interpolated" : "not interpolated");
+        engine().Reset();
+        std::string error;
+        ASSERT_TRUE(engine().LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/DriveTest.xml", error)) << error;
+        GameObject* camera = GameObject::Find("Main Camera");
+        GameObject* sweeper = GameObject::Find("Sweeper_Mini");
+        ASSERT_TRUE(camera && sweeper);
+        sweeper->GetComponent<Rigidbody>()->SetInterpolation(c.mode);
+        Input::SetAxisSource("Vertical", Input::kScriptSource, 1.0f);
+        StepSeconds(12.0);  // near top speed, where the camera trails at a steady distance
+        float lo = 1e9f, hi = 0.0f;
+        for (int i = 0; i < 12; ++i) {
+            const float z = camera->transform()->position().z;
+            Step(1, 1.0f / 60);
+            const float moved = camera->transform()->position().z - z;
+            lo = std::min(lo, moved);
+            hi = std::max(hi, moved);
+        }
+        Input::SetAxisSource("Vertical", Input::kScriptSource, 0.0f);
+        ASSERT_GT(hi, 0.1f);  // moving
+        if (c.even) EXPECT_LT(hi - lo, 0.02f * hi) << lo << " .. " << hi;
+        else EXPECT_LT(lo, 0.1f * hi) << lo << " .. " << hi;
+    }
 }
 
 TEST_F(InterpolationTest, GameCodeMovesStillTeleportWithoutBlendingAcrossTheJump) {
