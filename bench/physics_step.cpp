@@ -219,3 +219,63 @@ void BM_OverlapSphere_City(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere_City)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+namespace {
+void SetInterpolation(City& city) {
+    city.sweeper.root->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    for (Car& c : city.traffic) c.root->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+}
+
+void BM_PhysicsInterpolationPass_31Bodies(benchmark::State& state) {
+    // One frame's interpolation work for the driving city: the blended pose written to the 31
+    // bodies' Transforms after the steps, and the step pose put back at the end of the frame.
+    City city = BuildCity();
+    SetInterpolation(city);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    int step = 0;
+    for (; step < 200; ++step) { Drive(city, step); world.Step(0.02f); }
+    const uint64_t allocs = AllocCount();
+    int64_t passes = 0;
+    float alpha = 0.0f;
+    for (auto _ : state) {
+        world.ShowInterpolatedPoses(alpha);
+        world.RestoreStepPoses();
+        alpha = alpha > 0.9f ? 0.1f : alpha + 0.17f;
+        ++passes;
+    }
+    state.counters["allocs_per_pass"] = benchmark::Counter(double(AllocCount() - allocs) / double(passes));
+    // Bodies the pass really moved (a body at rest keeps its pose and costs only the check).
+    world.ShowInterpolatedPoses(0.5f);
+    int blended = 0;
+    auto count = [&blended](const Car& c) {
+        const Rigidbody* rb = c.root->GetComponent<Rigidbody>();
+        if (c.root->transform()->position() != rb->position()) ++blended;
+    };
+    count(city.sweeper);
+    for (const Car& c : city.traffic) count(c);
+    state.counters["bodies_blended"] = blended;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_PhysicsInterpolationPass_31Bodies)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_CityInterpolated(benchmark::State& state) {
+    // The driving city with every body interpolated: a step plus the frame's blend and restore.
+    City city = BuildCity();
+    SetInterpolation(city);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    int step = 0;
+    for (; step < 200; ++step) { Drive(city, step); world.Step(0.02f); }
+    const uint64_t allocs = AllocCount();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        Drive(city, step++);
+        world.Step(0.02f);
+        world.ShowInterpolatedPoses(0.5f);
+        world.RestoreStepPoses();
+        ++steps;
+    }
+    state.counters["allocs_per_step"] = benchmark::Counter(double(AllocCount() - allocs) / double(steps));
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_PhysicsStep_CityInterpolated)->Unit(benchmark::kMicrosecond);
+}  // namespace

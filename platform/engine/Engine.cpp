@@ -438,6 +438,8 @@ void Engine::RunFrame(float unscaledDt) {
     }
     inFixedStep = false;
     deltaTime = dt;
+    const float alpha = fixedDeltaTime > 0.0f ? std::clamp(static_cast<float>((time - fixedTime) / fixedDeltaTime), 0.0f, 1.0f) : 1.0f;
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStepsDone(alpha);
 
     // 2. Frame updates.
     RunStarts();

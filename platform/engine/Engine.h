@@ -19,6 +19,9 @@ public:
     virtual ~EngineModule() = default;
     /// After the FixedUpdate hooks of each physics step (the physics step and its callbacks).
     virtual void OnFixedStep() {}
+    /// Once a frame, after its fixed steps and before Update: `alpha` (0..1) is how far game time
+    /// has run past the last step, in steps (smooth motion between steps).
+    virtual void OnFixedStepsDone(float /*alpha*/) {}
     /// After LateUpdate: draw the frame.
     virtual void OnDraw() {}
     /// Start of the immediate-mode GUI pass, before the components' OnGUI (begin a GUI frame).

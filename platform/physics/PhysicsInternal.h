@@ -69,6 +69,15 @@ struct PhysicsBody {
     bool needsCompound = true;
     bool needsProps = true;
     bool kinematic = false;              // as applied to Bullet
+    // Interpolation: the Transform's world pose after the step before the last and after the
+    // last one, and the blend between them shown from the end of the steps to the end of frame.
+    glm::vec3 previousPosition{0.0f}, stepPosition{0.0f};
+    glm::quat previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasHistory = false;             // both poses are valid
+    bool blended = false;                // the Transform was given a blended pose
+    uint64_t blendVersion = 0;           // Transform version right after that
+    /// The Transform shows the blend, untouched by game code since.
+    bool ShowsBlend() const;
 };
 
 /// The shape record a contact or ray touched: a compound child by index, or an own object.

@@ -113,11 +113,28 @@ std::string PathOf(const GameObject* go) {
     return path;
 }
 
+bool Interpolated(const PhysicsBody& b) {
+    return !b.kinematic && b.rb->interpolation() == RigidbodyInterpolation::Interpolate;
+}
+
+/// Replaces a blend on the body's Transform by the pose of the last step, unless game code has
+/// moved the Transform since (the next step then takes the body where it was put).
+void RestoreStepPose(PhysicsBody& b) {
+    if (!b.blended) return;
+    b.blended = false;
+    Transform* t = b.rb->transform();
+    if (t->version() != b.blendVersion) return;
+    t->SetPositionAndRotation(b.stepPosition, b.stepRotation);
+    b.writtenVersion = t->version();
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 }  // namespace
+
+bool PhysicsBody::ShowsBlend() const { return blended && rb->transform()->version() == blendVersion; }
 
 PhysicsShape* ShapeOf(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == kShapeObject) return static_cast<PhysicsShape*>(o->getUserPointer());
@@ -265,6 +282,30 @@ void PhysicsWorld::EnsureImpl() {
 }
 
 void PhysicsWorld::OnFixedStep() { Step(Time::fixedDeltaTime()); }
+void PhysicsWorld::OnFixedStepsDone(float alpha) { ShowInterpolatedPoses(alpha); }
+void PhysicsWorld::OnGUIEnd() { RestoreStepPoses(); }
+
+void PhysicsWorld::ShowInterpolatedPoses(float alpha) {
+    if (!impl_) return;
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    for (auto& bp : impl_->bodies) {
+        PhysicsBody& b = *bp;
+        RestoreStepPose(b);
+        if (!b.hasHistory || !Interpolated(b)) continue;
+        Transform* t = b.rb->transform();
+        if (t->version() != b.writtenVersion) continue;  // moved by game code after the step
+        if (b.previousPosition == b.stepPosition && b.previousRotation == b.stepRotation) continue;  // at rest
+        t->SetPositionAndRotation(glm::mix(b.previousPosition, b.stepPosition, alpha),
+                                  glm::slerp(b.previousRotation, b.stepRotation, alpha));
+        b.blended = true;
+        b.blendVersion = t->version();
+    }
+}
+
+void PhysicsWorld::RestoreStepPoses() {
+    if (!impl_) return;
+    for (auto& bp : impl_->bodies) RestoreStepPose(*bp);
+}
 
 void PhysicsWorld::OnSceneUnload() {
     if (impl_) impl_->contacts.Clear();
@@ -351,6 +392,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     PhysicsBody* rec = rb->body_;
     if (!rec || !impl_) return;
+    RestoreStepPose(*rec);  // a body switched off mid-frame stays where it really is
     rb->velocity_ = ToGlm(rec->body->getLinearVelocity());
     rb->angularVelocity_ = ToGlm(rec->body->getAngularVelocity());
     // Every collider of the body, including those with nothing to simulate (a plane on a body),
@@ -531,6 +573,10 @@ void PhysicsWorld::Flush() {
         Rigidbody& rb = *b.rb;
         if (b.needsCompound) {
             b.needsCompound = false;
+            // The body is placed from its Transform: the simulated pose, not a blend; and when
+            // game code has moved it, the pose history starts again there.
+            RestoreStepPose(b);
+            if (rb.transform()->version() != b.writtenVersion) b.hasHistory = false;
             b.needsProps = true;
             btCompoundShape& cs = *b.compound;
             while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
@@ -622,6 +668,7 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::Step(float dt) {
     if (!impl_ || dt <= 0.0f) return;
+    RestoreStepPoses();  // normally done at the end of the frame already
     Flush();
     Impl& w = *impl_;
 
@@ -640,6 +687,14 @@ void PhysicsWorld::Step(float dt) {
             }
             w.world.updateSingleAabb(&body);
             b.writtenVersion = version;
+            b.hasHistory = false;  // no interpolation across a jump
+        }
+        if (!Interpolated(b)) {
+            b.hasHistory = false;
+        } else if (!b.hasHistory) {
+            b.previousPosition = b.stepPosition = t->position();
+            b.previousRotation = b.stepRotation = t->rotation();
+            b.hasHistory = true;
         }
         bool childMoved = false;
         const btTransform toLocal = ComFrame(b).inverse();
@@ -688,13 +743,18 @@ void PhysicsWorld::Step(float dt) {
         const float maxW = b.rb->maxAngularVelocity();
         const btVector3 av = body.getAngularVelocity();
         if (av.length2() > maxW * maxW) body.setAngularVelocity(av * (maxW / av.length()));
+        b.previousPosition = b.stepPosition;
+        b.previousRotation = b.stepRotation;
         if (!body.isActive()) continue;
         Transform* t = b.rb->transform();
         const btTransform& frame = body.getWorldTransform();
         const glm::quat rot = glm::normalize(ToGlm(frame.getRotation()));
         const glm::vec3 offset = rot * (t->lossyScale() * b.com);
-        t->SetPositionAndRotation(ToGlm(frame.getOrigin()) - offset, rot);
+        const glm::vec3 pos = ToGlm(frame.getOrigin()) - offset;
+        t->SetPositionAndRotation(pos, rot);
         b.writtenVersion = t->version();
+        b.stepPosition = pos;
+        b.stepRotation = rot;
     }
 
     w.contacts.Collect(w.dispatcher, &Impl::PairAllowed);

@@ -34,8 +34,20 @@ public:
     static PhysicsWorld& Get();
 
     void OnFixedStep() override;
+    /// Shows the interpolated bodies between their last two steps (ShowInterpolatedPoses).
+    void OnFixedStepsDone(float alpha) override;
+    /// The last module call of a frame, after drawing: the step poses go back (RestoreStepPoses).
+    void OnGUIEnd() override;
     void OnSceneUnload() override;
     void OnReset() override;
+
+    /// Gives every interpolated body's Transform the pose `alpha` (0..1) of the way from the step
+    /// before the last to the last step. Bodies game code has moved since the last step are left
+    /// where they were put.
+    void ShowInterpolatedPoses(float alpha);
+    /// Puts the last step's pose back on every Transform that still shows a blend, so game code
+    /// between frames and in FixedUpdate, and the next step, see the simulated pose.
+    void RestoreStepPoses();
 
     /// One step of `dt` seconds: bodies and colliders synced in, wheels, Bullet, poses out,
     /// contact callbacks.

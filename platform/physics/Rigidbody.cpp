@@ -24,6 +24,7 @@ void Rigidbody::Bind(ClassBinder<Rigidbody>& b) {
     b.Property("constraints", &Rigidbody::constraints, &Rigidbody::SetConstraints);
     b.Property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::SetCenterOfMass);
     b.Property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::SetMaxAngularVelocity);
+    b.Property("interpolation", &Rigidbody::interpolation, &Rigidbody::SetInterpolation);
     b.Property("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity);
     b.Property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::SetAngularVelocity);
     b.Property("worldCenterOfMass", &Rigidbody::worldCenterOfMass);
@@ -116,8 +117,14 @@ glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& p) const {
     if (const btRigidBody* b = Bt(this)) return ToGlm(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
     return velocity_ + glm::cross(angularVelocity_, p - worldCenterOfMass());
 }
-glm::vec3 Rigidbody::position() const { return transform()->position(); }
-glm::quat Rigidbody::rotation() const { return transform()->rotation(); }
+glm::vec3 Rigidbody::position() const {
+    if (body_ && body_->ShowsBlend()) return body_->stepPosition;
+    return transform()->position();
+}
+glm::quat Rigidbody::rotation() const {
+    if (body_ && body_->ShowsBlend()) return body_->stepRotation;
+    return transform()->rotation();
+}
 void Rigidbody::MovePosition(const glm::vec3& p) { transform()->SetPosition(p); }
 void Rigidbody::MoveRotation(const glm::quat& q) { transform()->SetRotation(q); }
 

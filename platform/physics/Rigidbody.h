@@ -27,6 +27,10 @@ ENGINE_ENUM(CollisionDetectionMode, Discrete = 0, Continuous, ContinuousDynamic,
 /// (N·s) or velocity change applied at once.
 ENGINE_ENUM(ForceMode, Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5)
 
+/// Interpolate shows a dynamic body between its last two physics steps in every frame (from
+/// after the steps to the end of the frame), so it moves smoothly at any frame rate.
+ENGINE_ENUM(RigidbodyInterpolation, None = 0, Interpolate)
+
 struct PhysicsBody;
 
 class Rigidbody : public Component {
@@ -64,6 +68,9 @@ class Rigidbody : public Component {
     /// Angular speed limit in rad/s.
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float radPerSecond);
+    /// Smoothing of the drawn pose between steps; the simulation itself is the same either way.
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
 
     /// World velocity in m/s.
     glm::vec3 velocity() const;
@@ -76,7 +83,8 @@ class Rigidbody : public Component {
     /// Velocity of a world point rigidly attached to the body.
     glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
 
-    /// World pose of the body (the pose of its Transform after the last step).
+    /// World pose of the body (the pose of its Transform after the last step; while the
+    /// Transform shows an interpolated pose, still the pose of the last step).
     glm::vec3 position() const;
     glm::quat rotation() const;
     /// Moves the body (teleport for dynamic bodies; kinematic bodies sweep and push).
@@ -113,6 +121,7 @@ private:
     glm::vec3 centerOfMass_{0.0f};
     bool centerOfMassSet_ = false;
     float maxAngularVelocity_ = 7.0f;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     // Motion kept while the body is not (yet) in the world.
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
