@@ -37,9 +37,13 @@ const KeyNameEntry kNames[] = {
 };
 }  // namespace
 
-bool Input::GetKey(KeyCode k) { return S().held[static_cast<int>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().down[static_cast<int>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().up[static_cast<int>(k)]; }
+namespace {
+bool Known(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeys; }
+}  // namespace
+
+bool Input::GetKey(KeyCode k) { return Known(k) && S().held[static_cast<int>(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return Known(k) && S().down[static_cast<int>(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return Known(k) && S().up[static_cast<int>(k)]; }
 
 float Input::GetAxis(std::string_view axis) {
     int a = AxisIndex(axis);

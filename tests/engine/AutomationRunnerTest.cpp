@@ -106,3 +106,16 @@ TEST_F(Runner, CommandErrorsNameTheLine) {
     Result ok = Run("send Target Ping\nsend Target Ping Blue\nexpect Target:Probe.count == 1\n");
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
 }
+
+TEST_F(Runner, KeysTapForOneFrameAndOddCodesReadUp) {
+    Result r = Run("key Space\nframes 1\nkey A down\nframes 1\nkey A up\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "a tap is released the frame after";
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    for (KeyCode odd : {KeyCode::None, KeyCode::Count, static_cast<KeyCode>(-4), static_cast<KeyCode>(9999)}) {
+        EXPECT_FALSE(Input::GetKey(odd));
+        EXPECT_FALSE(Input::GetKeyDown(odd));
+        EXPECT_FALSE(Input::GetKeyUp(odd));
+    }
+}
