@@ -84,6 +84,7 @@ bool AutomationRunner::Load(std::istream& in, const std::string& label, std::str
     int n = 0;
     while (std::getline(in, text)) {
         ++n;
+        if (n == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark from an editor
         Line line;
         line.number = n;
         std::string e;

@@ -103,7 +103,7 @@ TEST_F(Runner, CommandErrorsNameTheLine) {
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.script << " printed: " << r.out;
     }
-    Result ok = Run("send Target Ping\nsend Target Ping Blue\nexpect Target:Probe.count == 1\n");
+    Result ok = Run("\xEF\xBB\xBFsend Target Ping\r\nsend Target Ping Blue\nexpect Target:Probe.count == 1\n");
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
 }
 
