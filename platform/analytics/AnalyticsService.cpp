@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Utf8.h"
 
 AnalyticsService& AnalyticsService::Get() {
     static AnalyticsService service;
@@ -21,31 +22,6 @@ void AnalyticsService::LogEvent(std::string_view name) { Write(name, nullptr, nu
 void AnalyticsService::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
     Write(name, &parameter, &value);
 }
-
-namespace {
-
-// Length of a well-formed UTF-8 sequence starting at s[i], or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
-    auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-    auto cont = [&](size_t k) { return (at(k) & 0xC0) == 0x80; };
-    unsigned c = at(0);
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && at(1) < 0xA0) return 0;
-        if (c == 0xED && at(1) >= 0xA0) return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if (c == 0xF0 && at(1) < 0x90) return 0;
-        if (c == 0xF4 && at(1) >= 0x90) return 0;
-        return 4;
-    }
-    return 0;
-}
-
-}  // namespace
 
 void AnalyticsService::AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -72,7 +48,7 @@ void AnalyticsService::AppendJsonString(std::string& out, std::string_view text)
             ++i;
             continue;
         }
-        size_t n = Utf8Length(text, i);
+        size_t n = Utf8SequenceLength(text, i);
         if (n == 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD keeps the line valid JSON
             ++i;

@@ -1,6 +1,8 @@
 // Recursive-descent JSON reader with line/column errors.
 #include "platform/remoteconfig/JsonReader.h"
 
+#include "platform/engine/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -206,27 +208,6 @@ private:
         return true;
     }
 
-    // Length of a well-formed UTF-8 sequence at pos_, or 0.
-    size_t Utf8Length() const {
-        auto at = [&](size_t i) { return pos_ + i < s_.size() ? static_cast<unsigned char>(s_[pos_ + i]) : 0u; };
-        unsigned c = at(0);
-        auto cont = [&](size_t i) { return (at(i) & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-        if (c >= 0xE0 && c <= 0xEF) {
-            if (!cont(1) || !cont(2)) return 0;
-            if (c == 0xE0 && at(1) < 0xA0) return 0;   // overlong
-            if (c == 0xED && at(1) >= 0xA0) return 0;  // surrogate
-            return 3;
-        }
-        if (c >= 0xF0 && c <= 0xF4) {
-            if (!cont(1) || !cont(2) || !cont(3)) return 0;
-            if (c == 0xF0 && at(1) < 0x90) return 0;
-            if (c == 0xF4 && at(1) >= 0x90) return 0;
-            return 4;
-        }
-        return 0;
-    }
-
     bool String(std::string& out) {
         size_t start = pos_;
         ++pos_;  // '"'
@@ -272,7 +253,7 @@ private:
                 continue;
             }
             if (c < 0x80) { out += static_cast<char>(c); ++pos_; continue; }
-            size_t n = Utf8Length();
+            size_t n = Utf8SequenceLength(s_, pos_);
             if (n == 0) return Fail("invalid UTF-8 in a string");
             out.append(s_.substr(pos_, n));
             pos_ += n;
