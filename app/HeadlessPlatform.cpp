@@ -1,8 +1,9 @@
 // The headless host: a fixed frame time and nothing to show.
 #include "app/HostPlatform.h"
 
+#include "platform/audio/AudioModule.h"
 #include "platform/engine/Application.h"
-
+#include "platform/render/RenderModule.h"
 
 namespace {
 class HeadlessPlatform : public HostPlatform {
@@ -10,6 +11,9 @@ public:
     explicit HeadlessPlatform(float dt) : dt_(dt) {}
     bool Init(const HostConfig& config, std::string&) override {
         Screen::SetSize(config.width, config.height);
+        // The null drawing back end (the GUI frame still runs) and the silent sound device.
+        RenderModule::Get().InitHeadless(config.width, config.height);
+        AudioModule::Get().Init(true);
         return true;
     }
     void PollEvents() override {}
