@@ -158,6 +158,32 @@ void WindowPlatform::CloseController(int instanceId) {
     if (it == controllers_.end()) return;
     SDL_GameControllerClose(it->second);
     controllers_.erase(it);
+    auto held = padHeld_.find(instanceId);
+    if (held != padHeld_.end()) {
+        ReleasePadButtons(held->second);  // pulled out with a button down
+        padHeld_.erase(held);
+    }
+}
+
+void WindowPlatform::ReleasePadButtons(uint32_t held) {
+    for (size_t i = 0; i < std::size(kPadButtons); ++i) {
+        if (!(held & (1u << i))) continue;
+        Input::SetKey(kPadButtons[i].pad, false);
+        Input::SetKey(kPadButtons[i].key, false);
+    }
+}
+
+void WindowPlatform::ReleaseAll() {
+    for (KeyCode k : keysHeld_) Input::SetKey(k, false);
+    keysHeld_.clear();
+    for (auto& [id, held] : padHeld_) ReleasePadButtons(held);
+    padHeld_.clear();
+    if (Input::GetMouseButton(0)) Input::SetPointer(false, Input::mousePosition());
+    mouseDown_ = false;
+    pointerFinger_ = -1;
+    for (auto& [id, t] : touches_) t.phase = TouchPhase::Canceled;
+    // Fingers that were down now belong to nobody: their late moves and lifts are ignored.
+    for (auto& [id, t] : touches_) canceledFingers_.insert(id);
 }
 
 void WindowPlatform::ToggleFullscreen() {
@@ -183,12 +209,17 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
             if (down && (e.key.keysym.sym == SDLK_F11 || altEnter)) ToggleFullscreen();
             if (altEnter) break;  // not a Return for the game
             KeyCode k = MapKey(e.key.keysym.sym);
-            if (k != KeyCode::None) Input::SetKey(k, down);
+            if (k == KeyCode::None) break;
+            if (down) keysHeld_.insert(k);
+            else if (!keysHeld_.erase(k)) break;  // let go already, when the focus went
+            Input::SetKey(k, down);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;  // let go already, when the focus went
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
             Input::SetPointer(e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
@@ -200,6 +231,12 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERUP: {
             glm::vec2 p(e.tfinger.x * static_cast<float>(pixelW_), (1.0f - e.tfinger.y) * static_cast<float>(pixelH_));
             auto id = static_cast<int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) canceledFingers_.erase(id);
+            else if (canceledFingers_.count(id)) {  // a finger from before the focus went
+                if (e.type == SDL_FINGERUP) canceledFingers_.erase(id);
+                break;
+            }
+            if (e.type != SDL_FINGERDOWN && !touches_.count(id)) break;  // never seen going down
             Touch& t = touches_[id];
             t.fingerId = static_cast<int>(id);
             t.position = p;
@@ -219,9 +256,14 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            for (const PadButton& b : kPadButtons) {
+            for (size_t i = 0; i < std::size(kPadButtons); ++i) {
+                const PadButton& b = kPadButtons[i];
                 if (e.cbutton.button != b.button) continue;
                 bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                uint32_t& held = padHeld_[e.cbutton.which];
+                if (down) held |= 1u << i;
+                else if (held & (1u << i)) held &= ~(1u << i);
+                else break;  // let go already, when the focus went
                 Input::SetKey(b.pad, down);
                 Input::SetKey(b.key, down);
             }
@@ -242,12 +284,13 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(); SetPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
                 default: break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            ReleaseAll();
             SetPaused(true);
             AudioListener::SetPause(true);
             break;
@@ -319,6 +362,11 @@ void WindowPlatform::Shutdown() {
     RenderModule::Get().Shutdown();
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
     controllers_.clear();
+    padHeld_.clear();
+    keysHeld_.clear();
+    touches_.clear();
+    canceledFingers_.clear();
+    pointerFinger_ = -1;
     if (accelerometer_) { SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_)); accelerometer_ = nullptr; }
     if (gl_) { SDL_GL_DeleteContext(gl_); gl_ = nullptr; }
     if (window_) { SDL_DestroyWindow(window_); window_ = nullptr; }

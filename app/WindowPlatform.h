@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ private:
     void CloseController(int instanceId);
     void FeedGamepadAxes();
     void SetPaused(bool paused);
+    /// Lets go of every key, pad button, the pointer and the touches: their releases happen
+    /// where this window cannot hear them (another program has the focus, the phone is away).
+    void ReleaseAll();
+    void ReleasePadButtons(uint32_t held);
     glm::vec2 WindowToPixels(float x, float y) const;
 
     SDL_Window* window_ = nullptr;
@@ -39,10 +44,14 @@ private:
     uint64_t last_ = 0;
     bool sdlStarted_ = false;
     bool paused_ = false;
+    bool mouseDown_ = false;                          // the left button, as this window saw it
     int pixelW_ = 1, pixelH_ = 1;
     std::map<int, SDL_GameController*> controllers_;  // by joystick instance id
+    std::map<int, uint32_t> padHeld_;                 // by instance id: bits of kPadButtons held
+    std::set<KeyCode> keysHeld_;                      // keyboard keys down
     std::map<int64_t, Touch> touches_;               // by finger id
     std::vector<Touch> touchList_;
+    std::set<int64_t> canceledFingers_;               // down when the focus went, not yet lifted
     int64_t pointerFinger_ = -1;                      // the finger that acts as the pointer
     void* accelerometer_ = nullptr;                   // SDL_Sensor*, a phone's accelerometer
 };

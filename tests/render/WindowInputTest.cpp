@@ -241,3 +241,83 @@ TEST_F(WindowInput, FocusAndBackgroundPauseAndResumeTheApplication) {
     Poll();
     EXPECT_TRUE(Application::quitRequested());
 }
+
+// Whatever is held when the window loses the focus (or the phone goes to the background) is let
+// go: the key-up and the button release happen in another program and never reach us, so a held
+// arrow key would otherwise keep the sweeper driving on its own.
+TEST_F(WindowInput, FocusLossLetsGoOfKeysPointerAndTouches) {
+    struct Case { const char* what; Uint32 type; Uint8 windowEvent; };
+    const Case cases[] = {{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+                          {"background", SDL_APP_WILLENTERBACKGROUND, 0}};
+    for (const Case& c : cases) {
+        Key(SDLK_UP, true);
+        Key(SDLK_SPACE, true);
+        Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+        Finger(SDL_FINGERDOWN, 4, 0.2f, 0.2f);
+        Poll();
+        ASSERT_TRUE(Input::GetKey(KeyCode::Up)) << c.what;
+        ASSERT_TRUE(Input::GetMouseButton(0)) << c.what;
+        ASSERT_EQ(Input::touchCount(), 2) << c.what;
+
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.windowID = SDL_GetWindowID(window_.window());
+        e.window.event = c.windowEvent;
+        Push(e);
+        Poll();
+        EXPECT_FALSE(Input::GetKey(KeyCode::Up)) << c.what;
+        EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space)) << c.what;
+        EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f) << c.what;
+        EXPECT_FALSE(Input::GetMouseButton(0)) << c.what;
+        EXPECT_TRUE(Input::GetMouseButtonUp(0)) << c.what;
+        ASSERT_EQ(Input::touchCount(), 2) << c.what;
+        for (int i = 0; i < Input::touchCount(); ++i) EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Canceled) << c.what;
+        Poll();
+        EXPECT_EQ(Input::touchCount(), 0) << c.what;
+
+        // The late release that arrives on return changes nothing; a new finger is the pointer again.
+        Key(SDLK_UP, false);
+        Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+        Finger(SDL_FINGERDOWN, 5, 0.25f, 0.5f);
+        Poll();
+        EXPECT_TRUE(Input::GetMouseButtonDown(0)) << c.what;
+        EXPECT_EQ(Input::mousePosition(), glm::vec2(320, 360)) << c.what;
+        Finger(SDL_FINGERUP, 5, 0.25f, 0.5f);
+        Key(SDLK_SPACE, false);
+        Poll();
+        Poll();
+        EXPECT_EQ(Input::touchCount(), 0) << c.what;
+    }
+}
+
+// A pad pulled out with a button held leaves no key stuck down.
+TEST_F(WindowInput, UnpluggedGamepadReleasesItsButtons) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test Pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Poll();
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    Poll();
+    ASSERT_TRUE(Input::GetKey(KeyCode::Space));
+    ASSERT_TRUE(Input::GetKey(KeyCode::JoystickStart));
+    SDL_JoystickDetachVirtual(index);
+    Poll();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickA));
+    EXPECT_FALSE(Input::GetKey(KeyCode::P));
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickStart));
+}
