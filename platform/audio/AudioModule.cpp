@@ -242,7 +242,9 @@ void AudioModule::OnDraw() {
                 ALint st = AL_STOPPED;
                 alGetSourcei(s->voice_, AL_SOURCE_STATE, &st);
                 if (held && st == AL_PLAYING) alSourcePause(s->voice_);
-                else if (!held && st == AL_PAUSED) alSourcePlay(s->voice_);
+                // Back from the background: held voices go on, and those started while away
+                // (still initial, never played) start now.
+                else if (!held && (st == AL_PAUSED || st == AL_INITIAL)) alSourcePlay(s->voice_);
                 else if (st == AL_STOPPED) { Stop(s); continue; }  // reached the end of the clip
             } else if (!held && s->clip_) {
                 double len = s->clip_->length();
