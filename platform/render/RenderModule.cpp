@@ -1,6 +1,9 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -249,8 +252,28 @@ bool RenderModule::ReadFrame(const std::string& file, std::string& error) {
         error = "the frame could not be read back";
         return false;
     }
-    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "cannot write " + file;
+    // Encoded in memory first, so a failed write can say why and leaves no half-written image.
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot encode the frame as PNG for " + file;
+        return false;
+    }
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    int writeErrno = errno;
+    if (std::fclose(out) != 0 && written) { written = false; writeErrno = errno; }
+    if (!written) {
+        std::remove(file.c_str());
+        error = "cannot write " + file + " (" + std::strerror(writeErrno ? writeErrno : EIO) + ")";
         return false;
     }
     return true;

@@ -145,9 +145,15 @@ TEST_F(RenderFrame, QualityLevelsSwitchShadowsAndMultisampling) {
     EXPECT_FALSE(RenderModule::Get().stats().shadows);
 }
 
-TEST_F(RenderFrame, ScreenshotToAMissingFolderFailsWithTheFileName) {
-    std::string error;
-    EXPECT_FALSE(RenderModule::Get().Screenshot(dataDir() + "/no/such/folder/x.png", error));
-    EXPECT_NE(error.find("no/such/folder/x.png"), std::string::npos) << error;
+TEST_F(RenderFrame, ScreenshotToAnUnwritablePathFailsWithTheFileNameAndWhy) {
+    struct Case { std::string file; const char* why; };
+    const Case cases[] = {{dataDir() + "/no/such/folder/x.png", "No such file or directory"},
+                          {dataDir(), "Is a directory"}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(RenderModule::Get().Screenshot(c.file, error)) << c.file;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
     EXPECT_TRUE(Engine::Get().screenshot);
 }

@@ -321,3 +321,28 @@ TEST_F(WindowInput, UnpluggedGamepadReleasesItsButtons) {
     EXPECT_FALSE(Input::GetKey(KeyCode::P));
     EXPECT_FALSE(Input::GetKey(KeyCode::JoystickStart));
 }
+
+// After the player resizes the window, the screen size and the pointer's bottom-left origin follow.
+TEST_F(WindowInput, ResizedWindowMovesThePointerOrigin) {
+    SDL_SetWindowSize(window_.window(), 800, 600);
+    Poll();
+    ASSERT_EQ(Screen::width(), 800);
+    ASSERT_EQ(Screen::height(), 600);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.windowID = SDL_GetWindowID(window_.window());
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.state = SDL_PRESSED;
+    b.button.x = 10;
+    b.button.y = 100;
+    Push(b);
+    Poll();
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(10, 500));
+    b.type = SDL_MOUSEBUTTONUP;
+    b.button.state = SDL_RELEASED;
+    Push(b);
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.25f);
+    Poll();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(400, 450));
+}
