@@ -160,24 +160,39 @@ void WindowPlatform::CloseController(int instanceId) {
     controllers_.erase(it);
     auto held = padHeld_.find(instanceId);
     if (held != padHeld_.end()) {
-        ReleasePadButtons(held->second);  // pulled out with a button down
+        uint32_t buttons = held->second;
         padHeld_.erase(held);
+        ReleasePadButtons(buttons);  // pulled out with a button down
     }
 }
 
 void WindowPlatform::ReleasePadButtons(uint32_t held) {
     for (size_t i = 0; i < std::size(kPadButtons); ++i) {
         if (!(held & (1u << i))) continue;
-        Input::SetKey(kPadButtons[i].pad, false);
-        Input::SetKey(kPadButtons[i].key, false);
+        LetGo(kPadButtons[i].pad);
+        LetGo(kPadButtons[i].key);
     }
 }
 
+bool WindowPlatform::Held(KeyCode k) const {
+    if (keysHeld_.count(k)) return true;
+    for (const auto& [id, held] : padHeld_)
+        for (size_t i = 0; i < std::size(kPadButtons); ++i)
+            if ((held & (1u << i)) && (kPadButtons[i].key == k || kPadButtons[i].pad == k)) return true;
+    return false;
+}
+
+void WindowPlatform::LetGo(KeyCode k) {
+    if (!Held(k)) Input::SetKey(k, false);
+}
+
 void WindowPlatform::ReleaseAll() {
-    for (KeyCode k : keysHeld_) Input::SetKey(k, false);
-    keysHeld_.clear();
-    for (auto& [id, held] : padHeld_) ReleasePadButtons(held);
-    padHeld_.clear();
+    std::set<KeyCode> keys;
+    keys.swap(keysHeld_);
+    std::map<int, uint32_t> pads;
+    pads.swap(padHeld_);
+    for (KeyCode k : keys) Input::SetKey(k, false);
+    for (auto& [id, held] : pads) ReleasePadButtons(held);
     if (Input::GetMouseButton(0)) Input::SetPointer(false, Input::mousePosition());
     mouseDown_ = false;
     pointerFinger_ = -1;
@@ -210,9 +225,8 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
             if (altEnter) break;  // not a Return for the game
             KeyCode k = MapKey(e.key.keysym.sym);
             if (k == KeyCode::None) break;
-            if (down) keysHeld_.insert(k);
-            else if (!keysHeld_.erase(k)) break;  // let go already, when the focus went
-            Input::SetKey(k, down);
+            if (down) { keysHeld_.insert(k); Input::SetKey(k, true); }
+            else if (keysHeld_.erase(k)) LetGo(k);  // else let go already, when the focus went
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -261,11 +275,15 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
                 if (e.cbutton.button != b.button) continue;
                 bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 uint32_t& held = padHeld_[e.cbutton.which];
-                if (down) held |= 1u << i;
-                else if (held & (1u << i)) held &= ~(1u << i);
-                else break;  // let go already, when the focus went
-                Input::SetKey(b.pad, down);
-                Input::SetKey(b.key, down);
+                if (down) {
+                    held |= 1u << i;
+                    Input::SetKey(b.pad, true);
+                    Input::SetKey(b.key, true);
+                } else if (held & (1u << i)) {
+                    held &= ~(1u << i);
+                    LetGo(b.pad);
+                    LetGo(b.key);
+                }  // else let go already, when the focus went
             }
             break;
         case SDL_SENSORUPDATE:

@@ -37,6 +37,10 @@ private:
     /// where this window cannot hear them (another program has the focus, the phone is away).
     void ReleaseAll();
     void ReleasePadButtons(uint32_t held);
+    /// True while a keyboard key or a pad button that stands for `k` is down.
+    bool Held(KeyCode k) const;
+    /// Releases `k` unless another key or button still holds it.
+    void LetGo(KeyCode k);
     glm::vec2 WindowToPixels(float x, float y) const;
 
     SDL_Window* window_ = nullptr;

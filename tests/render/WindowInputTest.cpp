@@ -346,3 +346,50 @@ TEST_F(WindowInput, ResizedWindowMovesThePointerOrigin) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(400, 450));
 }
+
+// Two sources of one key (B and Back are both Escape; the keyboard's Space and the pad's A): the
+// key stays down until the last of them is let go.
+TEST_F(WindowInput, KeyHeldBySeveralSourcesStaysDownUntilTheLastLetsGo) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "Test Pad";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Poll();
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    auto button = [&](SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joy, b, down ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickUpdate();
+        Poll();
+    };
+
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    button(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickB));
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+    Key(SDLK_SPACE, true);
+    Poll();
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << "the keyboard still holds it";
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    Key(SDLK_SPACE, false);
+    Poll();
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << "the pad still holds it";
+    SDL_JoystickDetachVirtual(index);
+    Poll();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
