@@ -222,6 +222,15 @@ void AudioModule::OnDraw() {
             alListenerfv(AL_ORIENTATION, o);
         }
         for (size_t i = 0; i < oneShots_.size();) {
+            // Held with everything else while the game is away; the rest plays on return.
+            ALint st = AL_STOPPED;
+            alGetSourcei(oneShots_[i].voice, AL_SOURCE_STATE, &st);
+            if (held) {
+                if (st == AL_PLAYING) alSourcePause(oneShots_[i].voice);
+                ++i;
+                continue;
+            }
+            if (st == AL_PAUSED) alSourcePlay(oneShots_[i].voice);
             oneShots_[i].remaining -= dt;
             if (oneShots_[i].remaining <= 0.0) {
                 ReleaseVoice(oneShots_[i].voice);
@@ -257,6 +266,20 @@ void AudioModule::OnDraw() {
         }
         ++i;
     }
+}
+
+int AudioModule::voicesPlaying() const {
+    if (!device_) return 0;
+    int n = 0;
+    auto count = [&n](uint32_t voice) {
+        ALint st = AL_STOPPED;
+        alGetSourcei(voice, AL_SOURCE_STATE, &st);
+        if (st == AL_PLAYING) ++n;
+    };
+    for (const Active& a : active_)
+        if (const AudioSource* s = a.ref.Get(); s && s->voice_) count(s->voice_);
+    for (const OneShot& o : oneShots_) count(o.voice);
+    return n;
 }
 
 void AudioModule::OnReset() {

@@ -35,6 +35,8 @@ public:
 
     /// Sources currently registered as playing or paused (tests, overlay).
     size_t activeSources() const { return active_.size(); }
+    /// Device voices sounding right now, sources and one-shots alike (0 on the null device).
+    int voicesPlaying() const;
 
     // EngineModule: positions, gains and states follow the scene once per frame.
     void OnDraw() override;
