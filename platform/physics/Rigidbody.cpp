@@ -40,6 +40,13 @@ Rigidbody::~Rigidbody() {
 
 namespace {
 btRigidBody* Bt(const Rigidbody* rb) { return rb->body_ ? rb->body_->body.get() : nullptr; }
+// The Bullet body with every change made so far applied: a push or a query right after a change
+// of mass, centre of mass or constraints must see the new values, not those of the last step.
+btRigidBody* Current(const Rigidbody* rb) {
+    if (!rb->body_) return nullptr;
+    PhysicsWorld::Get().Flush();
+    return Bt(rb);
+}
 }  // namespace
 
 void Rigidbody::Changed() {
@@ -70,7 +77,7 @@ void Rigidbody::ResetCenterOfMass() { centerOfMassSet_ = false; if (body_) body_
 void Rigidbody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(w, 0.0f); }
 
 glm::vec3 Rigidbody::inertiaTensor() const {
-    if (const btRigidBody* b = Bt(this); b && !body_->kinematic) {
+    if (const btRigidBody* b = Current(this); b && !body_->kinematic) {
         const btVector3 inv = b->getInvInertiaDiagLocal();
         return glm::vec3(inv.x() > 0 ? 1.0f / inv.x() : 0.0f, inv.y() > 0 ? 1.0f / inv.y() : 0.0f, inv.z() > 0 ? 1.0f / inv.z() : 0.0f);
     }
@@ -110,7 +117,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     }
 }
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    if (const btRigidBody* b = Bt(this)) return ToGlm(b->getCenterOfMassPosition());
+    if (const btRigidBody* b = Current(this)) return ToGlm(b->getCenterOfMassPosition());
     return transform()->TransformPoint(centerOfMass_);
 }
 glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& p) const {
@@ -129,7 +136,7 @@ void Rigidbody::MovePosition(const glm::vec3& p) { transform()->SetPosition(p); 
 void Rigidbody::MoveRotation(const glm::quat& q) { transform()->SetRotation(q); }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
-    btRigidBody* b = Bt(this);
+    btRigidBody* b = Current(this);
     if (!b || isKinematic_ || !Finite(f, this, "force")) return;
     switch (mode) {
         case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
@@ -141,7 +148,7 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
-    btRigidBody* b = Bt(this);
+    btRigidBody* b = Current(this);
     if (!b || isKinematic_ || !Finite(t, this, "torque")) return;
     btVector3 torque = ToBt(t);
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
@@ -157,7 +164,7 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     b->activate(true);
 }
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
-    btRigidBody* b = Bt(this);
+    btRigidBody* b = Current(this);
     if (!b || isKinematic_ || !Finite(f, this, "force") || !Finite(p, this, "force position")) return;
     const btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     switch (mode) {

@@ -273,6 +273,10 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
     }
 
     if (dynamic) {
+        // Gravity is added by the step that follows; the tyres must already hold this step's pull
+        // down a slope, or a parked car creeps downhill by g * dt * sin(slope) every step.
+        const btVector3 fall = gravity * dt * m.linFactor;
+        m.v += fall;
         // Passes over the tyres; each computes a tyre's total impulse against the body's motion
         // without it, then applies the change, so that the wheels settle on a shared answer.
         for (int it = 0; it < kIterations; ++it) {
@@ -317,7 +321,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
             if (change < kSettled) break;
         }
         // The body takes the sum; a body under a wheel takes the opposite.
-        rb.setLinearVelocity(m.v);
+        rb.setLinearVelocity(m.v - fall);
         rb.setAngularVelocity(m.w);
         for (const Contact& c : contacts_) {
             if (!c.ground || !c.grounded) continue;
