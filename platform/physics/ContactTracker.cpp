@@ -12,10 +12,15 @@ constexpr float kTouchDistance = 0.01f;
 
 uint64_t KeyOf(const Collider* c) { return (uint64_t(c->Slot()) << 32) | c->Generation(); }
 
+// Velocity of a side at a contact point as the two met: a dynamic body's motion before the step's
+// contacts stopped it (a crash at speed must not read as a touch), a kinematic one's as it moves.
 btVector3 VelocityAt(const btCollisionObject* o, const btVector3& p) {
-    if (const btRigidBody* b = btRigidBody::upcast(o)) return b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition());
-    if (PhysicsBody* pb = BodyOf(o)) return pb->body->getVelocityInLocalPoint(p - pb->body->getCenterOfMassPosition());
-    return btVector3(0, 0, 0);
+    const PhysicsBody* pb = BodyOf(o);
+    if (!pb || !pb->body) return btVector3(0, 0, 0);
+    const btRigidBody& b = *pb->body;
+    const btVector3 rel = p - b.getCenterOfMassPosition();
+    if (pb->kinematic) return b.getVelocityInLocalPoint(rel);
+    return pb->approachLinear + pb->approachAngular.cross(rel);
 }
 
 bool LessPair(uint64_t a0, uint64_t b0, bool t0, uint64_t a1, uint64_t b1, bool t1) {

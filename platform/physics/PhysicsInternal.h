@@ -69,6 +69,8 @@ struct PhysicsBody {
     bool needsCompound = true;
     bool needsProps = true;
     bool kinematic = false;              // as applied to Bullet
+    // Motion going into the last step, before its contacts pushed back: what a hit reports.
+    btVector3 approachLinear{0, 0, 0}, approachAngular{0, 0, 0};
     // Interpolation: the Transform's world pose after the step before the last and after the
     // last one, and the blend between them shown from the end of the steps to the end of frame.
     glm::vec3 previousPosition{0.0f}, stepPosition{0.0f};

@@ -732,6 +732,11 @@ void PhysicsWorld::Step(float dt) {
     for (auto& bp : w.bodies)
         if (!bp->wheels.empty()) w.wheelSolver.Solve(w.broadphase, *bp, dt, layerMatrix_);
 
+    for (auto& bp : w.bodies) {
+        const btRigidBody& body = *bp->body;
+        bp->approachLinear = body.getLinearVelocity() + body.getGravity() * body.getLinearFactor() * dt;
+        bp->approachAngular = body.getAngularVelocity();
+    }
     w.world.stepSimulation(dt, 0, dt);
     ++steps_;
 

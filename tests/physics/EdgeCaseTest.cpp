@@ -137,3 +137,23 @@ TEST_F(EdgeCaseTest, SceneChangeWhileTouchingStartsTheNewSceneClean) {
     EXPECT_EQ(probe->events.front(), "Enter:B");
 }
 }  // namespace
+
+namespace {
+TEST_F(EdgeCaseTest, CollisionEnterCarriesTheSpeedOfTheImpact) {
+    MakeGround(0.0f, 50.0f, "Road");
+    auto* groundProbe = GameObject::Find("Ground")->AddComponent<ContactProbe>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition(glm::vec3(0, 5.5f, 0));
+    ball->AddComponent<Rigidbody>()->SetMass(2.0f);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* ballProbe = ball->AddComponent<ContactProbe>();
+    Steps(80);
+    ASSERT_EQ(groundProbe->Count("Enter:Ball"), 1);
+    // Dropped 5 m: about 9.9 m/s when it meets the ground, whatever the contact then does.
+    EXPECT_NEAR(glm::length(groundProbe->enterVelocity), 9.9f, 0.5f);
+    EXPECT_NEAR(glm::length(ballProbe->enterVelocity), 9.9f, 0.5f);
+    EXPECT_LT(groundProbe->enterVelocity.y, 0.0f);  // the ball comes down at the ground
+    EXPECT_GT(ballProbe->enterVelocity.y, 0.0f);    // the ground comes up at the ball
+    EXPECT_GT(ballProbe->enterImpulse.y, 0.0f);     // pushed up
+}
+}  // namespace

@@ -18,6 +18,8 @@ void ContactProbe::OnTriggerStay(Collider& o) { events.push_back("TriggerStay:" 
 void ContactProbe::OnTriggerExit(Collider& o) { events.push_back("TriggerExit:" + o.gameObject()->name()); }
 void ContactProbe::OnCollisionEnter(const Collision& c) {
     events.push_back("Enter:" + c.gameObject->name());
+    enterVelocity = c.relativeVelocity;
+    enterImpulse = c.impulse;
     lastContactCount = c.contactCount();
     if (c.contactCount() > 0) lastNormal = c.GetContact(0).normal;
     lastBody = c.rigidbody;

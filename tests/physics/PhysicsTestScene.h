@@ -46,6 +46,8 @@ class ContactProbe : public Component {
     glm::vec3 lastNormal{0.0f};
     int lastContactCount = 0;
     Rigidbody* lastBody = nullptr;
+    glm::vec3 enterVelocity{0.0f};  // relative velocity and impulse of the last OnCollisionEnter
+    glm::vec3 enterImpulse{0.0f};
     bool destroyOtherOnEnter = false;
 
     int Count(const std::string& e) const;
