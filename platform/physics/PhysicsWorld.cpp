@@ -620,6 +620,11 @@ void PhysicsWorld::Flush() {
             body.setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                             HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                             HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+            // A frozen axis holds from now on: motion the body already has along it stops too.
+            if (!b.kinematic) {
+                body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+                body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+            }
             if (!b.solids.empty()) {
                 body.setFriction(b.solids.front()->collider->friction());
                 body.setRestitution(b.solids.front()->collider->bounciness());

@@ -157,3 +157,27 @@ TEST_F(EdgeCaseTest, CollisionEnterCarriesTheSpeedOfTheImpact) {
     EXPECT_GT(ballProbe->enterImpulse.y, 0.0f);     // pushed up
 }
 }  // namespace
+
+namespace {
+TEST_F(EdgeCaseTest, AxesFrozenAtRunTimeStopTheMotionAlongThemAndThawAgain) {
+    GameObject* crate = GameObject::Create("Crate");
+    auto* rb = crate->AddComponent<Rigidbody>();
+    crate->AddComponent<BoxCollider>();
+    rb->SetUseGravity(false);
+    rb->SetAngularVelocity(glm::vec3(0, 3, 0));
+    rb->SetVelocity(glm::vec3(2, 0, 1));
+    Steps(5);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
+    Steps(1);
+    const glm::quat held = crate->transform()->rotation();
+    const float x = crate->transform()->position().x;
+    Steps(20);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(held, crate->transform()->rotation())), 0.999999f);
+    EXPECT_NEAR(crate->transform()->position().x, x, 1e-5f);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);  // the free axis keeps going
+    rb->SetConstraints(RigidbodyConstraints::None);
+    rb->AddTorque(glm::vec3(0, 1, 0), ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->angularVelocity().y, 1.0f, 1e-4f);
+}
+}  // namespace
