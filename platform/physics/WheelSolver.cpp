@@ -197,7 +197,11 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         const float extension = reach - c.radius;  // below 0: compressed past the stop
         w.extension_ = std::clamp(extension, 0.0f, c.travel);
         w.grounded_ = true;
-        if (PhysicsBody* gb = BodyOf(ray.m_collisionObject); gb && !gb->kinematic) c.ground = gb->body.get();
+        // The tyre grips a moving ground (a kinematic platform too); only a dynamic one is pushed back.
+        if (PhysicsBody* gb = BodyOf(ray.m_collisionObject)) {
+            c.groundBody = gb->body.get();
+            if (!gb->kinematic) c.ground = gb->body.get();
+        }
 
         // Tyre frame: rolling direction is the steered forward laid onto the ground.
         const float steer = w.steerAngle * 0.0174532925f;
@@ -219,7 +223,7 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         c.relLong = c.point - com;
         // The suspension pushes along the ground's normal: a body standing tilted on its springs
         // gets no sideways push that the tyres would have to hold.
-        const float vUp = (start.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.normal);
+        const float vUp = (start.At(c.relLong) - VelocityOf(c.groundBody, c.point)).dot(c.normal);
 
         // Suspension: the wheel's share of the weight at the rest position, the spring about it,
         // and the damper (never more than stops the motion in one step).
@@ -258,8 +262,8 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         c.inertiaOverRadius = c.inertia / c.radius;
         c.invRollDenom = c.massLong > 0.0f ? 1.0f / (c.radius + c.inertia / (c.radius * c.massLong)) : 0.0f;
 
-        const float vLong = (start.At(c.relLong) - VelocityOf(c.ground, c.point)).dot(c.fwd);
-        const float vLat = (start.At(c.relLat) - VelocityOf(c.ground, latPoint)).dot(c.side);
+        const float vLong = (start.At(c.relLong) - VelocityOf(c.groundBody, c.point)).dot(c.fwd);
+        const float vLat = (start.At(c.relLat) - VelocityOf(c.groundBody, latPoint)).dot(c.side);
         const float omega = w.angularVelocity_;
         c.budgetLong = Grip(w.forwardFriction, std::abs(vLong - omega * c.radius)) * force * dt;
         c.budgetLat = Grip(w.sidewaysFriction, std::abs(vLat)) * force * dt;
@@ -268,8 +272,8 @@ void WheelSolver::Solve(btDbvtBroadphase& broadphase, PhysicsBody& pb, float dt,
         c.invBudgetLat = c.budgetLat > 0.0f ? 1.0f / c.budgetLat : 1e9f;
         c.brake = (std::max(w.brakeTorque, 0.0f) + std::max(w.rollingResistance, 0.0f) * force * c.radius) * dt;
         c.momentum = c.inertia * omega + w.motorTorque * dt;
-        c.groundVelLong = VelocityOf(c.ground, c.point);
-        c.groundVelLat = VelocityOf(c.ground, latPoint);
+        c.groundVelLong = VelocityOf(c.groundBody, c.point);
+        c.groundVelLat = VelocityOf(c.groundBody, latPoint);
     }
 
     if (dynamic) {

@@ -34,6 +34,7 @@ private:
         btVector3 point, normal, fwd, side;
         btVector3 relLong, relLat;  // application points from the centre of mass
         btRigidBody* ground = nullptr;
+        const btRigidBody* groundBody = nullptr;  // any body under the wheel, kinematic too: its motion
         PhysicsShape* groundShape = nullptr;
         float load = 0;             // suspension force (N)
         float radius = 0.5f, travel = 0.3f, inertia = 1.0f;

@@ -181,3 +181,45 @@ TEST_F(EdgeCaseTest, AxesFrozenAtRunTimeStopTheMotionAlongThemAndThawAgain) {
     EXPECT_NEAR(rb->angularVelocity().y, 1.0f, 1e-4f);
 }
 }  // namespace
+
+namespace {
+TEST_F(EdgeCaseTest, BrakedCarRidesAKinematicPlatform) {
+    GameObject* deck = GameObject::Create("Deck");
+    deck->transform()->SetPosition(glm::vec3(0, -0.5f, 0));
+    deck->AddComponent<BoxCollider>()->SetSize(glm::vec3(60, 1, 60));
+    deck->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    TestCarDesc d;
+    d.height = 0.3f;
+    TestCar car = MakeTestCar(d);
+    for (WheelCollider* w : car.wheels) w->brakeTorque = 1e6f;
+    Steps(100);
+    auto move = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            deck->transform()->SetPosition(deck->transform()->position() + glm::vec3(0.04f, 0, 0));  // 2 m/s
+            Steps(1);
+        }
+    };
+    move(100);
+    const float carX = Pos(car).x;
+    move(100);
+    EXPECT_NEAR(Pos(car).x - carX, 4.0f, 0.02f);
+    EXPECT_NEAR(car.body->velocity().x, 2.0f, 0.02f);
+    EXPECT_NEAR(Pos(car).y, car.restHeight, 0.002f);
+}
+
+TEST_F(EdgeCaseTest, LoadedCarSettlesLevelAgainAtItsTarget) {
+    MakeGround();
+    TestCarDesc d;
+    d.height = 0.3f;
+    TestCar car = MakeTestCar(d);
+    Steps(300);
+    ASSERT_NEAR(Pos(car).y, car.restHeight, 0.001f);
+    // A full hold: much heavier, and the weight well ahead of the middle.
+    car.body->SetMass(4000.0f);
+    car.body->SetCenterOfMass(glm::vec3(0, 0.6f, 0.8f));
+    Steps(600);
+    EXPECT_NEAR(Pos(car).y, car.restHeight, 0.001f);
+    EXPECT_GT(car.root->transform()->up().y, 0.999999f);
+    EXPECT_LT(glm::length(car.body->velocity()), 0.01f);
+}
+}  // namespace
