@@ -52,15 +52,6 @@ void BubbleWindowBehaviour::LateUpdate() {
     }
 }
 
-void BubbleWindowBehaviour::CloseWindow() {
-    TweenScale* close = closeScale.Get();
-    if (close && close->isPlaying()) return;
-    if (close) {
-        close->ResetToBeginning();
-        close->PlayForward();
-        return;
-    }
-    OnCloseEffectFinished.Invoke();
-}
+void BubbleWindowBehaviour::CloseWindow() { PlayCloseEffect(closeScale.Get(), OnCloseEffectFinished); }
 
 void BubbleWindowBehaviour::OnCloseWindowFinished() { OnCloseEffectFinished.Invoke(); }

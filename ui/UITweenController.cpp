@@ -29,15 +29,6 @@ void UITweenController::OnEnable() {
     }
 }
 
-void UITweenController::CloseWindow() {
-    UITweener* close = closeScale.Get();
-    if (close && close->isPlaying()) return;
-    if (close) {
-        close->ResetToBeginning();
-        close->PlayForward();
-        return;
-    }
-    OnCloseEffectFinished.Invoke();
-}
+void UITweenController::CloseWindow() { PlayCloseEffect(closeScale.Get(), OnCloseEffectFinished); }
 
 void UITweenController::OnCloseWindowFinished() { OnCloseEffectFinished.Invoke(); }
