@@ -77,7 +77,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     if (key.empty() || key.find("..") != std::string::npos || key.front() == '/') {
         Log::Error("Sound clip \"" + key + "\": not a clip name under sounds/");
     } else {
-        std::string path = Resources::ContentRoot() + "/sounds/" + key + ".wav";
+        std::string path = Resources::ContentFile("sounds/" + key + ".wav");
+        if (path.empty()) path = Resources::ContentRoot() + "/" + "sounds/" + key + ".wav";
         std::string bytes, error;
         if (!ReadFile(path, bytes)) {
             Log::Error("Sound clip \"" + key + "\": cannot read " + path);

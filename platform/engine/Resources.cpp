@@ -28,6 +28,10 @@ std::string& Root() {
     static std::string root;
     return root;
 }
+std::string& GenRoot() {
+    static std::string root;
+    return root;
+}
 std::map<std::string, std::unique_ptr<Prefab>, std::less<>>& Cache() {
     static std::map<std::string, std::unique_ptr<Prefab>, std::less<>> cache;
     return cache;
@@ -65,12 +69,44 @@ void Resources::SetContentRoot(const std::string& dir) {
     ClearCache();
 }
 
+const std::string& Resources::GeneratedRoot() {
+    std::string& root = GenRoot();
+    if (!root.empty()) return root;
+    if (const char* env = std::getenv("VARDELLO_GENERATED_CONTENT"); env && IsDir(env)) return root = env;
+    if (char* base = SDL_GetBasePath()) {
+        std::string b = base;
+        SDL_free(base);
+        if (IsDir(b + "generated-content")) return root = b + "generated-content";
+    }
+#ifdef VARDELLO_GENERATED_CONTENT
+    if (IsDir(VARDELLO_GENERATED_CONTENT)) return root = VARDELLO_GENERATED_CONTENT;
+#endif
+    // An installed game has both halves merged into one folder.
+    return root = ContentRoot();
+}
+
+void Resources::SetGeneratedRoot(const std::string& dir) {
+    GenRoot() = dir;
+    ClearCache();
+}
+
+std::string Resources::ContentFile(std::string_view relativePath) {
+    if (!SafeResourcePath(relativePath)) return {};
+    for (const std::string* root : {&ContentRoot(), &GeneratedRoot()}) {
+        std::string candidate = *root + "/" + std::string(relativePath);
+        if (IsFile(candidate)) return candidate;
+    }
+    return {};
+}
+
 std::string Resources::FindFile(std::string_view resourcePath) {
     if (!SafeResourcePath(resourcePath)) return {};
-    std::string base = ContentRoot() + "/" + std::string(resourcePath);
-    for (const char* ext : {"", ".xml", ".txt", ".json"}) {
-        std::string candidate = base + ext;
-        if (IsFile(candidate)) return candidate;
+    for (const std::string* root : {&ContentRoot(), &GeneratedRoot()}) {
+        std::string base = *root + "/" + std::string(resourcePath);
+        for (const char* ext : {"", ".xml", ".txt", ".json"}) {
+            std::string candidate = base + ext;
+            if (IsFile(candidate)) return candidate;
+        }
     }
     return {};
 }

@@ -17,6 +17,13 @@ public:
     /// The content directory (found beside the program, above it, or in the source tree).
     static const std::string& ContentRoot();
     static void SetContentRoot(const std::string& dir);
+    /// The generated content directory: what the content tools write at build time (the city,
+    /// models, music, mission content). Looked up after the content directory.
+    static const std::string& GeneratedRoot();
+    static void SetGeneratedRoot(const std::string& dir);
+    /// Full path of a content file given with its extension ("textures/road.png"), from the
+    /// content directory or else the generated one; "" if absent or the path leaves content.
+    static std::string ContentFile(std::string_view relativePath);
     /// Full file path of a resource path such as "raw/GameSettings" (tries .xml, .txt, .json); "" if absent.
     static std::string FindFile(std::string_view resourcePath);
     /// Reads a text resource; false (and nothing logged) when it does not exist.

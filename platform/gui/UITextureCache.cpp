@@ -25,7 +25,8 @@ Image Load(const std::string& path) {
     Image img;
     std::string file = path;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
-    std::string full = Resources::ContentRoot() + "/" + file;
+    std::string full = Resources::ContentFile(file);
+    if (full.empty()) full = Resources::ContentRoot() + "/" + file;
     int channels = 0;
     unsigned char* pixels = stbi_load(full.c_str(), &img.width, &img.height, &channels, 4);
     if (!pixels) {

@@ -200,7 +200,8 @@ unsigned GLRenderer::TextureFor(const std::string& name) {
     if (file.find("..") != std::string::npos || file.front() == '/') {
         Log::Error("Texture \"" + name + "\": not a file name under textures/");
     } else {
-        std::string path = Resources::ContentRoot() + "/textures/" + file;
+        std::string path = Resources::ContentFile("textures/" + file);
+        if (path.empty()) path = Resources::ContentRoot() + "/" + "textures/" + file;
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);  // stb's global flip flag is left alone
         if (!pixels) {

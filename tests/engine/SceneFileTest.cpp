@@ -137,3 +137,30 @@ TEST_F(SceneFile, HostileFilesAreRefusedWithAMessage) {
     EXPECT_TRUE(fine->Instantiate(nullptr, error, &made)) << "a prefab used twice side by side is no cycle: " << error;
     EXPECT_EQ(made.size(), 2u);
 }
+
+TEST_F(SceneFile, GeneratedContentIsFoundAfterTheContentDirectory) {
+    // The build writes the generated half of the content beside the hand-written half.
+    const std::string hand = dataDir() + "/content", made = dataDir() + "/generated";
+    std::filesystem::create_directories(hand + "/Prefabs");
+    std::filesystem::create_directories(made + "/Prefabs");
+    std::ofstream(hand + "/Prefabs/Both.xml") << "<Prefab><GameObject name='FromContent'/></Prefab>";
+    std::ofstream(made + "/Prefabs/Both.xml") << "<Prefab><GameObject name='FromGenerated'/></Prefab>";
+    std::ofstream(made + "/Prefabs/Made.xml") << "<Prefab><GameObject name='Made'/></Prefab>";
+    std::ofstream(made + "/secret.txt") << "x";
+    const std::string before = Resources::GeneratedRoot();
+    Resources::SetContentRoot(hand);
+    Resources::SetGeneratedRoot(made);
+
+    const Prefab* both = Resources::LoadPrefab("Prefabs/Both");
+    const Prefab* generated = Resources::LoadPrefab("Prefabs/Made");
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(generated, nullptr);
+    std::string error;
+    EXPECT_EQ(both->Instantiate(nullptr, error)->name(), "FromContent");
+    EXPECT_EQ(generated->Instantiate(nullptr, error)->name(), "Made");
+    EXPECT_EQ(Resources::ContentFile("Prefabs/Made.xml"), made + "/Prefabs/Made.xml");
+    EXPECT_EQ(Resources::ContentFile("Prefabs/Missing.xml"), "");
+    EXPECT_EQ(Resources::ContentFile("../generated/secret.txt"), "");
+    EXPECT_EQ(Resources::ContentFile("/etc/passwd"), "");
+    Resources::SetGeneratedRoot(before);
+}
