@@ -36,6 +36,11 @@ constexpr float kStandingEngineRpm = 1.0f;
 // Tilt inside +-0.01 steers straight; the margin keeps a product that is 0.01 up to float
 // rounding (0.002 g at sensitivity 1) inside the dead zone.
 constexpr float kTiltDeadZone = 0.01f + 1e-6f;
+
+/// Moves `value` by at most `step` toward `target`.
+float StepToward(float value, float target, float step) {
+    return value < target ? std::min(value + step, target) : std::max(value - step, target);
+}
 }  // namespace
 
 void CarControll::Bind(ClassBinder<CarControll>& b) {
@@ -446,11 +451,13 @@ void CarControll::SteeringInput() {
     }
     const float h = Input::GetAxis("Horizontal");
     if (h != 0.0f) {
-        steerButtons = h;
-    } else {
-        if (bUiSteerRight) steerButtons = std::min(steerButtons + steeringSteps, 1.0f);
-        if (bUiSteerLeft) steerButtons = std::max(steerButtons - steeringSteps, -1.0f);
+        // A held key or stick steers by its deflection; the return to centre below is for
+        // released controls only, or it would eat small deflections and never reach full lock.
+        steerButtons = std::clamp(h, -1.0f, 1.0f);
+        return;
     }
+    if (bUiSteerRight) steerButtons = std::min(steerButtons + steeringSteps, 1.0f);
+    if (bUiSteerLeft) steerButtons = std::max(steerButtons - steeringSteps, -1.0f);
     if (!bUiSteerLeft && !bUiSteerRight && steerButtons != 0.0f) {
         if (steerButtons > 0.0f) steerButtons -= steeringSteps;
         if (steerButtons < 0.0f) steerButtons += steeringSteps;
@@ -469,22 +476,29 @@ void CarControll::TiltSteering() {
 
 void CarControll::PedalInput() {
     CarControlData& d = carControlData;
-    const float v = Input::GetAxis("Vertical");
+    const float v = std::clamp(Input::GetAxis("Vertical"), -1.0f, 1.0f);
+    // The pedal ramps toward how far the trigger or stick is pressed: a key, a full deflection
+    // and the on-screen pedals press it all the way.
+    float gasTarget = 0.0f, brakeTarget = 0.0f;
     if (v > 0.0f) {
         bGasPressed = true;
         bBrakePressed = false;
+        gasTarget = v;
     } else if (v < 0.0f) {
         bGasPressed = false;
         bBrakePressed = true;
+        brakeTarget = v;
     }
+    if (bUiGasPressed) gasTarget = 1.0f;
+    if (bUiBrakePressed) brakeTarget = -1.0f;
 
     if (bGasPressed || bUiGasPressed) {
-        speedButtons = std::min(speedButtons + kPedalStep, 1.0f);
+        speedButtons = StepToward(speedButtons, gasTarget, kPedalStep);
         if (d.EngineRPM < -kStandingEngineRpm) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling backwards
         else SetAllBrakes(0.0f);
     }
     if (bBrakePressed || bUiBrakePressed) {
-        speedButtons = std::max(speedButtons - kPedalStep, -1.0f);
+        speedButtons = StepToward(speedButtons, brakeTarget, kPedalStep);
         if (d.EngineRPM > kStandingEngineRpm) SetDrivenAxleBrakes(d.brakeTorque);  // still rolling forwards
         else SetAllBrakes(0.0f);                                      // reverse
     }

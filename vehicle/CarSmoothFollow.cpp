@@ -13,6 +13,14 @@
 
 REGISTER_COMPONENT(CarSmoothFollow);
 
+namespace {
+// Share of the way to the wanted look-ahead covered in 1/60 s.
+constexpr float kLookAheadRate = 0.01f;
+// An impact's shake fades to a third in this many seconds; it never moves the view more than this.
+constexpr float kShakeDecay = 0.1f;
+constexpr float kMaxShake = 0.4f;
+}  // namespace
+
 void CarSmoothFollow::Bind(ClassBinder<CarSmoothFollow>& b) {
     b.Inherit<Component>();
     b.Field("target", &CarSmoothFollow::target);
@@ -45,6 +53,8 @@ void CarSmoothFollow::Bind(ClassBinder<CarSmoothFollow>& b) {
     b.Field("elapsedDistanceBackTime", &CarSmoothFollow::elapsedDistanceBackTime);
     b.Message("SetCleaningMode", &CarSmoothFollow::SetCleaningMode);
     b.Message("UpdateCamPositionBasedOnSpeed", &CarSmoothFollow::UpdateCamPositionBasedOnSpeed);
+    b.Message("SnapToTarget", &CarSmoothFollow::SnapToTarget);
+    b.Message("Shake", &CarSmoothFollow::Shake);
 }
 
 CarControll* CarSmoothFollow::ActualSweeperCar() const { return car_.Get(); }
@@ -58,6 +68,7 @@ void CarSmoothFollow::SetActualSweeperCarRef(Ref<CarControll> car) {
         return;
     }
     car_ = car;
+    settled_ = false;
     height = c->defaultCameraHeight;
     distance = c->defaultCameraDistance;
     CamLookupForwardDistance = c->defaultCameraLookupdDistance;
@@ -105,21 +116,35 @@ void CarSmoothFollow::LateUpdate() {
     glm::vec3 ahead = t->forward();
     if (SmoothBackward) ahead = glm::vec3(-ahead.x, ahead.y, -ahead.z);
     const float lookLength = CarIsClearing ? 1.0f : CamLookupForwardDistance;
-    actualLookAheadPos += (ahead * lookLength - actualLookAheadPos) * 0.01f;
+    wantedRotationAngle = t->eulerAngles().y;
+    if (SmoothBackward && !CarIsClearing) wantedRotationAngle += 180.0f;
+    parentRigidbody.Reset(t->gameObject()->GetComponent<Rigidbody>());
+    const float speedTerm = parentRigidbody ? glm::length(parentRigidbody->velocity()) * distanceMultiplier : 0.0f;
+
+    if (!settled_) {
+        // The first frame with a car (and a snap after the car was put back) starts at the pose
+        // the follow settles to, so the view never swoops in from where the camera was placed.
+        settled_ = true;
+        actualLookAheadPos = ahead * lookLength;
+        usedDistance = baseDistance + speedTerm;
+        yVelocity = zVelocity = 0.0f;
+        cam->SetPosition(glm::vec3(cam->position().x, p.y + actualLookAheadPos.y + height, cam->position().z));
+        cam->SetRotation(Transform::Euler(glm::vec3(0.0f, wantedRotationAngle, 0.0f)));
+    }
+
+    // The look-ahead moves 1 % of the way per 1/60 s and the height at heightDamping per second,
+    // both as exact exponentials, so the camera takes the same path at any frame rate.
+    actualLookAheadPos += (ahead * lookLength - actualLookAheadPos) * (1.0f - std::pow(1.0f - kLookAheadRate, dt * 60.0f));
 
     wantedHeight = p.y + actualLookAheadPos.y + height;
     currentHeight = cam->position().y;
 
-    wantedRotationAngle = t->eulerAngles().y;
-    if (SmoothBackward && !CarIsClearing) wantedRotationAngle += 180.0f;
     currentRotationAngle = Smoothing::SmoothDampAngle(cam->eulerAngles().y, wantedRotationAngle, yVelocity,
                                                       rotationSnapTime, dt);
-    currentHeight = Smoothing::Lerp(currentHeight, wantedHeight, heightDamping * dt);
+    currentHeight = Smoothing::Lerp(currentHeight, wantedHeight, 1.0f - std::exp(-heightDamping * dt));
 
     wantedPosition = glm::vec3(p.x + actualLookAheadPos.x, currentHeight, p.z + actualLookAheadPos.z);
 
-    parentRigidbody.Reset(t->gameObject()->GetComponent<Rigidbody>());
-    const float speedTerm = parentRigidbody ? glm::length(parentRigidbody->velocity()) * distanceMultiplier : 0.0f;
     usedDistance = Smoothing::SmoothDampAngle(usedDistance, baseDistance + speedTerm, zVelocity, distanceSnapTime, dt);
 
     wantedPosition += Transform::Euler(glm::vec3(0.0f, currentRotationAngle, 0.0f)) * glm::vec3(0.0f, 0.0f, -usedDistance);
@@ -135,6 +160,23 @@ void CarSmoothFollow::LateUpdate() {
             curFollowDistance *= 0.9f;
     }
 
-    cam->SetPosition(wantedPosition);
+    glm::vec3 shakeOffset(0.0f);
+    if (shakeAmplitude_ > 1e-3f) {
+        // A short decaying wobble after an impact; its phase runs on the frame count so that the
+        // same drive shakes the same way.
+        shakeTime_ += dt;
+        const float a = shakeAmplitude_ * std::exp(-shakeTime_ / kShakeDecay);
+        shakeOffset = a * glm::vec3(std::sin(shakeTime_ * 71.0f), std::sin(shakeTime_ * 53.0f + 1.3f), 0.0f);
+        if (a < 1e-3f) shakeAmplitude_ = 0.0f;
+    }
+    cam->SetPosition(wantedPosition + shakeOffset);
     cam->LookAt(p + actualLookAheadPos + lookAtVector);
+}
+
+void CarSmoothFollow::SnapToTarget() { settled_ = false; }
+
+void CarSmoothFollow::Shake(float amplitude) {
+    if (!(amplitude > 0.0f)) return;
+    shakeAmplitude_ = std::min(std::max(amplitude, shakeAmplitude_ * std::exp(-shakeTime_ / kShakeDecay)), kMaxShake);
+    shakeTime_ = 0.0f;
 }

@@ -56,9 +56,17 @@ class CarSmoothFollow : public Component {
     /// Switches between the forward and the reversing view, with hysteresis on the speed figure.
     void UpdateCamPositionBasedOnSpeed();
 
+    /// Starts the next frame at the settled follow pose (after the car was put back somewhere).
+    void SnapToTarget();
+    /// A short shake of the view, in metres (an impact); decays within a few tenths of a second.
+    void Shake(float amplitude);
+
     void Start() override;
     void LateUpdate() override;
 
 private:
     Ref<CarControll> car_;
+    bool settled_ = false;        // the follow pose has been taken once for this car
+    float shakeAmplitude_ = 0.0f;
+    float shakeTime_ = 0.0f;
 };

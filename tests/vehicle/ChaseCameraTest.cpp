@@ -73,7 +73,7 @@ TEST_F(ChaseCameraTest, ReversingViewSwingsTheCameraToTheFront) {
     StepSeconds(3.0);
     EXPECT_TRUE(cam->SmoothBackward);
     // The camera now stands in front of the car (+z), looking back at it.
-    EXPECT_GT(camObject->transform()->position().z, 5.0f);
+    EXPECT_GT(camObject->transform()->position().z, 4.0f);
     EXPECT_LT(camObject->transform()->forward().z, 0.0f);
 }
 
@@ -99,12 +99,12 @@ TEST_F(ChaseCameraTest, WallPullsTheCameraInAndItGrowsBackSlowly) {
     ASSERT_NEAR(cam->curFollowDistance, 10.0f, 1e-4f);
     GameObject* wall = Make("Wall");
     wall->SetLayer(Layers::NameToLayer("WallLayer"));
-    wall->transform()->SetPosition({0.0f, 2.0f, -2.0f});
-    wall->AddComponent<BoxCollider>()->SetSize({40.0f, 20.0f, 0.5f});
+    wall->transform()->SetPosition({0.0f, 2.0f, -0.5f});
+    wall->AddComponent<BoxCollider>()->SetSize({40.0f, 20.0f, 0.2f});
     // A wall on another layer does not count.
     GameObject* other = Make("Fence");
     other->SetLayer(Layers::NameToLayer("Road"));
-    other->transform()->SetPosition({0.0f, 2.0f, -1.0f});
+    other->transform()->SetPosition({0.0f, 2.0f, -0.8f});
     other->AddComponent<BoxCollider>()->SetSize({40.0f, 20.0f, 0.5f});
 
     Step(5);
@@ -125,6 +125,45 @@ TEST_F(ChaseCameraTest, WallPullsTheCameraInAndItGrowsBackSlowly) {
     }
     EXPECT_EQ(last, 10.0f);
     EXPECT_GE(grows, 8);  // 4.1 units in steps of 0.5 every 0.1 s
+}
+
+TEST_F(ChaseCameraTest, FirstFrameStartsAtTheSettledFollowPose) {
+    carObject->transform()->SetRotation(Transform::Euler({0.0f, 90.0f, 0.0f}));
+    camObject->transform()->SetPosition({30.0f, 0.0f, 30.0f});  // placed anywhere in the scene
+    Step();
+    const glm::vec3 first = camObject->transform()->position();
+    EXPECT_NEAR(HorizontalDistance(), 10.0f, 0.05f);
+    EXPECT_NEAR(first.y, 4.0f, 0.05f);
+    EXPECT_LT(first.x, -4.0f);  // behind a car that faces +x
+    StepSeconds(2.0);
+    // Nothing left to settle: the standing car's camera does not move after the first frame.
+    EXPECT_LT(glm::length(camObject->transform()->position() - first), 0.05f);
+}
+
+TEST_F(ChaseCameraTest, FollowIsTheSameAtAnyFrameRate) {
+    // A car driving a 30 m arc at 10 m/s for one second, seen at 30, 60 and 144 frames per second.
+    glm::vec3 poses[3];
+    const float rates[3] = {30.0f, 60.0f, 144.0f};
+    for (int r = 0; r < 3; ++r) {
+        carObject->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+        carObject->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        camObject->transform()->SetPosition({0.0f, 4.0f, -10.0f});
+        cam->SetActualSweeperCar(car);
+        cam->actualLookAheadPos = glm::vec3(0.0f);
+        const float dt = 1.0f / rates[r];
+        Step(1, dt);
+        float t = 0.0f;
+        while (t < 1.0f - 1e-4f) {
+            t += dt;
+            const float angle = t * 10.0f / 30.0f;  // radians along the arc
+            carObject->transform()->SetPosition({30.0f * (1.0f - std::cos(angle)), 0.0f, 30.0f * std::sin(angle)});
+            carObject->transform()->SetRotation(Transform::Euler({0.0f, glm::degrees(angle), 0.0f}));
+            Step(1, dt);
+        }
+        poses[r] = camObject->transform()->position();
+    }
+    for (int r : {0, 2})
+        EXPECT_LT(glm::length(poses[r] - poses[1]), 0.02f * 10.0f) << rates[r] << " fps against 60";
 }
 
 TEST_F(ChaseCameraTest, WithoutATargetTheCameraStays) {

@@ -201,13 +201,52 @@ TEST_F(DriveModelTest, SteeringButtonsAndReturn) {
 }
 
 TEST_F(DriveModelTest, HorizontalAxisSteersAndReturnsWhenNoButtonIsHeld) {
-    SetHorizontal(-0.6f);
+    // A held axis steers by its deflection, from just outside the stick's dead zone to full lock.
+    for (float h : {0.1f, -0.3f, 0.6f, 1.0f, -1.0f}) {
+        SetHorizontal(h);
+        Drive();
+        Drive();
+        EXPECT_NEAR(car->steerButtons, h, 1e-6f) << "axis " << h;
+    }
+    car->OnPress(GAME_EVENT::BTN_TURN_RIGHT);
     Drive();
-    // The axis value is taken, then returns by one step since no turn button is held.
-    EXPECT_NEAR(car->steerButtons, -0.5f, 1e-5f);
-    car->OnPress(GAME_EVENT::BTN_TURN_LEFT);
+    EXPECT_NEAR(car->steerButtons, -1.0f, 1e-5f);  // axis wins over the held button
+    car->OnRelease(GAME_EVENT::BTN_TURN_RIGHT);
+    // Let go, the wheel returns to centre by one step per physics step.
+    SetHorizontal(0.0f);
     Drive();
-    EXPECT_NEAR(car->steerButtons, -0.6f, 1e-5f);  // axis wins over the held button
+    EXPECT_NEAR(car->steerButtons, -0.9f, 1e-5f);
+}
+
+TEST_F(DriveModelTest, ThrottleFollowsHowFarThePedalIsPressed) {
+    // Analog triggers ramp the throttle to their own value; full deflection and keys to full.
+    struct Case { float axis; float settled; };
+    const Case cases[] = {{0.0f, 0.0f}, {0.1f, 0.1f}, {0.3f, 0.3f}, {0.6f, 0.6f}, {1.0f, 1.0f},
+                          {-0.3f, -0.3f}, {-1.0f, -1.0f}};
+    float lastSettled = -2.0f;
+    for (const Case& c : cases) {
+        car->speedButtons = 0.0f;
+        car->carControlData.EngineRPM = 0.0f;
+        SetVertical(c.axis);
+        for (int i = 0; i < 15; ++i) Drive();
+        EXPECT_NEAR(car->speedButtons, c.settled, 1e-5f) << "axis " << c.axis;
+        if (c.axis >= 0.0f) {
+            EXPECT_GE(car->speedButtons, lastSettled) << "monotonic at " << c.axis;
+            lastSettled = car->speedButtons;
+        }
+    }
+    // Easing off a trigger brings the throttle down to the new value, step by step.
+    car->speedButtons = 1.0f;
+    SetVertical(0.3f);
+    Drive();
+    EXPECT_NEAR(car->speedButtons, 0.9f, 1e-5f);
+    for (int i = 0; i < 10; ++i) Drive();
+    EXPECT_NEAR(car->speedButtons, 0.3f, 1e-5f);
+    // The on-screen pedal presses it all the way.
+    SetVertical(0.0f);
+    car->OnPress(GAME_EVENT::BTN_ACCELERATOR);
+    for (int i = 0; i < 10; ++i) Drive();
+    EXPECT_NEAR(car->speedButtons, 1.0f, 1e-5f);
 }
 
 TEST_F(DriveModelTest, TiltSteeringThresholds) {
