@@ -261,3 +261,60 @@ TEST_F(DriveTestSceneTest, OnlyTheFirstSweeperIsActiveAndTheCameraFollowsIt) {
 }
 
 }  // namespace
+
+TEST_F(DriveTestSceneTest, SixSweepersCoastSlowForTheBrushAndTurnTightestAtFullLock) {
+    for (const char* name : kSweeperNames) {
+        SCOPED_TRACE(name);
+        // Lifting off at top speed: engine braking and rolling resistance halve the speed.
+        ASSERT_TRUE(LoadWith(name));
+        Vertical(1.0f);
+        Run(13.0f);
+        const float top = Kmh();
+        Vertical(0.0f);
+        float coastSeconds = -1.0f;
+        for (int i = 1; i <= 1500 && coastSeconds < 0.0f; ++i) {
+            Step(1, kStep);
+            if (Kmh() <= top * 0.5f) coastSeconds = static_cast<float>(i) * kStep;
+        }
+
+        // The brush switched on at top speed, throttle held: down to cleaning speed.
+        ASSERT_TRUE(LoadWith(name));
+        Vertical(1.0f);
+        Run(13.0f);
+        car->SetIsCleaning(true);
+        float brushSeconds = -1.0f;
+        for (int i = 1; i <= 1000 && brushSeconds < 0.0f; ++i) {
+            Step(1, kStep);
+            if (Kmh() <= 12.0f) brushSeconds = static_cast<float>(i) * kStep;
+        }
+        Vertical(0.0f);
+
+        // Turning circle at 15 km/h, half and full lock: radius = speed / yaw rate.
+        float radius[2] = {0.0f, 0.0f};
+        for (int lock = 0; lock < 2; ++lock) {
+            ASSERT_TRUE(LoadWith(name));
+            Horizontal(lock == 0 ? 0.5f : 1.0f);
+            double sumRadius = 0.0;
+            int samples = 0;
+            for (int i = 0; i < 600; ++i) {
+                Vertical(std::clamp((15.0f - Kmh()) * 0.3f, -1.0f, 1.0f));
+                Step(1, kStep);
+                const float yawRate = std::fabs(body->angularVelocity().y);
+                if (i >= 350 && yawRate > 1e-3f) {
+                    sumRadius += Kmh() / 3.6f / yawRate;
+                    ++samples;
+                }
+            }
+            radius[lock] = samples ? static_cast<float>(sumRadius / samples) : 0.0f;
+            Horizontal(0.0f);
+            Vertical(0.0f);
+        }
+        std::printf("FEEL %-16s top=%.1fkm/h coast-to-half=%.1fs brush-to-12=%.1fs circle half=%.1fm full=%.1fm\n",
+                    name, top, coastSeconds, brushSeconds, radius[0], radius[1]);
+        EXPECT_GE(coastSeconds, 6.0f);
+        EXPECT_LE(coastSeconds, 10.0f);
+        EXPECT_GT(brushSeconds, 0.0f);
+        EXPECT_LE(brushSeconds, 4.0f);
+        EXPECT_LT(radius[1], radius[0]);
+    }
+}
