@@ -16,6 +16,7 @@ std::string CommandLine::Usage() {
            "  --remote-config FILE  remote configuration values (JSON)\n"
            "  --ads SETTINGS        desktop ad service settings, e.g. load=0.5,fail=0,video=5\n"
            "  --content DIR         game content directory\n"
+           "  --gles                draw through OpenGL ES 3.0 (as phones do) instead of OpenGL 3.3\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -35,6 +36,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         if (a == "--headless") headless = true;
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--version") version = true;
+        else if (a == "--gles") gles = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; if (dataDir.empty()) { error = "--data-dir needs a directory"; return false; } }
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--remote-config") { if (!value(remoteConfig)) return false; }

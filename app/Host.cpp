@@ -28,6 +28,9 @@ namespace {
 // 2026-01-01 12:00:00 in 100-ns ticks since 0001-01-01: the virtual clock's start in headless runs.
 constexpr int64_t kVirtualClockStart = 639028656000000000LL;
 
+// Stored setting: 1 draws through OpenGL ES 3.0 on the desktop too.
+constexpr const char* kGlesSetting = "RendererGLES";
+
 bool MakeDirs(const std::string& path, std::string& error) {
     std::string partial;
     size_t i = 0;
@@ -108,7 +111,10 @@ int RunHost(const std::vector<std::string>& args) {
     // 3. Platform: the window or nothing.
     std::unique_ptr<HostPlatform> platform =
         cl.headless ? CreateHeadlessPlatform(static_cast<float>(cl.dt)) : CreateWindowPlatform();
-    if (!platform->Init(HostConfig{}, error)) return FailStart(error);
+    HostConfig host;
+    // OpenGL ES from the command line or from the stored setting (1 = ES 3.0).
+    host.gles = cl.gles || StoredSettings::GetInt(kGlesSetting, 0) == 1;
+    if (!platform->Init(host, error)) return FailStart(error);
 
     // 4. The first scene.
     Engine& engine = Engine::Get();

@@ -9,6 +9,7 @@ struct HostConfig {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
 };
 
 class HostPlatform {
@@ -28,5 +29,5 @@ public:
 
 /// No window, no GPU, no sound device: input comes from the automation runner only.
 std::unique_ptr<HostPlatform> CreateHeadlessPlatform(float dt);
-/// The real window (SDL2, OpenGL 3.3 core).
+/// The real window (SDL2, OpenGL 3.3 core or OpenGL ES 3.0).
 std::unique_ptr<HostPlatform> CreateWindowPlatform();

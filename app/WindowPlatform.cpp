@@ -1,5 +1,5 @@
-// The windowed host: SDL2 window, OpenGL 3.3 core context through libepoxy, the renderer, the
-// sound device and every input device into Input.
+// The windowed host: SDL2 window, an OpenGL 3.3 core or OpenGL ES 3.0 context through libepoxy,
+// the renderer, the sound device and every input device into Input.
 #include "app/WindowPlatform.h"
 
 #include <algorithm>
@@ -74,10 +74,14 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as touches, not as a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
-    // 2. The window with an OpenGL 3.3 core context; multisampling is done by the renderer.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    // 2. The window with an OpenGL 3.3 core or an OpenGL ES 3.0 context (phones always, the
+    // desktop on request); multisampling is done by the renderer.
+#ifdef __ANDROID__
+    bool es = true;
+#else
+    bool es = config.gles;
+#endif
+    SetContextAttributes(es);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -93,8 +97,18 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
         return false;
     }
     gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_ && !es) {
+        // A machine without desktop GL 3.3 may still have GL ES 3.0 (a weak or embedded GPU).
+        Log::Warning(std::string("No OpenGL 3.3 core context (") + SDL_GetError() + "); trying OpenGL ES 3.0");
+        SDL_DestroyWindow(window_);
+        es = true;
+        SetContextAttributes(es);
+        window_ = SDL_CreateWindow("Vardello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, flags);
+        gl_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    }
     if (!gl_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("cannot create an ") + (es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError();
         Shutdown();
         return false;
     }
@@ -118,6 +132,12 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
     last_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void WindowPlatform::SetContextAttributes(bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
 }
 
 void WindowPlatform::UpdateScreenSize() {

@@ -29,6 +29,7 @@ public:
 private:
     void HandleEvent(const SDL_Event& e);
     void UpdateScreenSize();
+    static void SetContextAttributes(bool es);
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
     void FeedGamepadAxes();

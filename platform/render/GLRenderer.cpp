@@ -107,9 +107,11 @@ bool GLRenderer::BuildProgram(Program& p, const ShaderSource& vs, const ShaderSo
 }
 
 bool GLRenderer::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    es_ = !epoxy_is_desktop_gl();
+    int version = epoxy_gl_version();
+    if (version < (es_ ? 30 : 33)) {
+        error = std::string(es_ ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context offers " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
     if (!BuildProgram(lit_, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
@@ -229,39 +231,66 @@ unsigned GLRenderer::TextureFor(const std::string& name) {
 }
 
 void GLRenderer::ReleaseTargets() {
-    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
-    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
-    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    for (unsigned* fbo : {&msaaFbo_, &sceneFbo_})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    for (unsigned* rb : {&msaaColor_, &msaaDepth_, &sceneColor_, &sceneDepth_})
+        if (*rb) glDeleteRenderbuffers(1, rb);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
     targetW_ = targetH_ = targetSamples_ = 0;
 }
 
+namespace {
+// A framebuffer of a colour and a depth renderbuffer; false when the driver cannot make it.
+bool MakeTarget(int samples, int w, int h, unsigned& fbo, unsigned& color, unsigned& depth) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+}  // namespace
+
 void GLRenderer::EnsureTargets() {
-    if (msaa_ == 0) { if (msaaFbo_) ReleaseTargets(); return; }
-    if (msaaFbo_ && targetW_ == width_ && targetH_ == height_ && targetSamples_ == msaa_) return;
+    sceneW_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale_)));
+    sceneH_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale_)));
+    bool scaled = sceneW_ != width_ || sceneH_ != height_;
+    // A multisampled picture is resolved into a plain target of its own size first where the
+    // window cannot take it directly: GL ES resolves only into the very same format, and no GL
+    // resolves into another size.
+    bool wantScene = scaled || (msaa_ > 0 && es_);
+    if (msaa_ == 0 && !wantScene) { if (msaaFbo_ || sceneFbo_) ReleaseTargets(); return; }
+    if (targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == msaa_ && (sceneFbo_ != 0) == wantScene &&
+        (msaaFbo_ != 0) == (msaa_ > 0))
+        return;
     ReleaseTargets();
-    glGenFramebuffers(1, &msaaFbo_);
-    glGenRenderbuffers(1, &msaaColor_);
-    glGenRenderbuffers(1, &msaaDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_RGBA8, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_DEPTH_COMPONENT24, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (msaa_ > 0 && !MakeTarget(msaa_, sceneW_, sceneH_, msaaFbo_, msaaColor_, msaaDepth_)) {
         Log::Warning("Renderer: multisampled target incomplete; drawing without multisampling");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         ReleaseTargets();
         msaa_ = 0;
+        wantScene = scaled;
+    }
+    if (wantScene && !MakeTarget(0, sceneW_, sceneH_, sceneFbo_, sceneColor_, sceneDepth_)) {
+        Log::Warning("Renderer: scaled 3D target incomplete; drawing the 3D view at the window's size");
+        ReleaseTargets();
+        scale_ = 1.0f;
+        sceneW_ = width_;
+        sceneH_ = height_;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetW_ = width_;
-    targetH_ = height_;
+    targetW_ = sceneW_;
+    targetH_ = sceneH_;
     targetSamples_ = msaa_;
 }
+
+void GLRenderer::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.25f, 1.0f); }
 
 void GLRenderer::EnsureShadowMap() {
     int size = shadowSize_ > 0 ? shadowSize_ : 1;
@@ -278,7 +307,8 @@ void GLRenderer::EnsureShadowMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // depth only; glDrawBuffers is the form GL ES 3.0 has too
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowAllocated_ = size;
@@ -358,9 +388,9 @@ void GLRenderer::ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats) 
 void GLRenderer::Draw(const FrameView& view, RenderStats& stats) {
     EnsureTargets();
     EnsureShadowMap();
-    unsigned target = msaaFbo_;
+    unsigned target = SceneTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneW_, sceneH_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -373,12 +403,20 @@ void GLRenderer::Draw(const FrameView& view, RenderStats& stats) {
         DrawCamera(*cam, view, first, stats);
         first = false;
     }
-    if (target) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Resolve the samples at the 3D size, then bring the picture to the window's size.
+    if (msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    if (sceneFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          sceneW_ == width_ ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
     stats.shadows = shadowSize_ > 0 && view.light && view.light->shadows;
     stats.msaaSamples = msaa_;
     glBindVertexArray(0);
@@ -386,7 +424,7 @@ void GLRenderer::Draw(const FrameView& view, RenderStats& stats) {
 }
 
 void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool firstCamera, RenderStats& stats) {
-    unsigned target = msaaFbo_;
+    unsigned target = SceneTarget();
     float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     glm::mat4 viewM = cam.ViewMatrix();
     glm::mat4 proj = cam.ProjectionMatrix(aspect);
@@ -440,7 +478,7 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         lightViewProj = lp * lv;
         ShadowPass(lightViewProj, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width_, height_);
+        glViewport(0, 0, sceneW_, sceneH_);
     }
     // Map light clip space to 0..1 happens in the shader; pass the matrix as is.
 

@@ -1,4 +1,4 @@
-// OpenGL 3.3 core drawing of the scene: shadow map, opaque pass, transparent pass (back to
+// OpenGL 3.3 core and OpenGL ES 3.0 drawing of the scene: shadow map, opaque pass, transparent pass (back to
 // front), particles, optional multisampled target resolved into the window.
 #pragma once
 
@@ -24,6 +24,9 @@ public:
     void Draw(const FrameView& view, RenderStats& stats) override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     int maxSamples() const override { return maxSamples_; }
+    /// Share of the window's size the 3D view is drawn at (0.25..1), scaled up to the window after.
+    void SetRenderScale(float scale) override;
+    bool es() const { return es_; }
 
 private:
     struct Program {
@@ -54,6 +57,8 @@ private:
     const GpuMesh& MeshFor(MeshKind kind, int segments);
     unsigned TextureFor(const std::string& name);
     void EnsureTargets();
+    /// Where the cameras draw: the multisampled target, the scaled target or the window.
+    unsigned SceneTarget() const { return msaaFbo_ ? msaaFbo_ : sceneFbo_; }
     void ReleaseTargets();
     void EnsureShadowMap();
     void DrawCamera(const Camera& cam, const FrameView& view, bool firstCamera, RenderStats& stats);
@@ -75,7 +80,11 @@ private:
 
     int width_ = 1, height_ = 1;
     int msaa_ = 0, maxSamples_ = 0;
+    bool es_ = false;                 // a GL ES context (phones, or --gles)
+    float scale_ = 1.0f;
+    int sceneW_ = 1, sceneH_ = 1;     // the 3D view's size in pixels
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // plain target at the 3D size
     int targetW_ = 0, targetH_ = 0, targetSamples_ = 0;
 
     int shadowSize_ = 0, shadowAllocated_ = -1;

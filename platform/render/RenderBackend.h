@@ -1,4 +1,4 @@
-// The drawing back end behind RenderModule: OpenGL 3.3 in a window, or nothing when headless.
+// The drawing back end behind RenderModule: OpenGL 3.3 or GL ES 3.0 in a window, or nothing when headless.
 #pragma once
 
 #include <cstdint>
@@ -33,4 +33,6 @@ public:
         return false;
     }
     virtual int maxSamples() const { return 0; }
+    /// Share of the window's size the 3D view is drawn at; the UI stays at the window's size.
+    virtual void SetRenderScale(float scale) { (void)scale; }
 };

@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
@@ -21,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GuiFonts.h"
+#include "platform/render/GuiRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -58,7 +58,12 @@ void RenderModule::CreateGuiContext(bool withBackends) {
     }
     if (withBackends && !guiBackends_ && window_) {
         ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext());
-        ImGui_ImplOpenGL3_Init("#version 330 core");
+        std::string error;
+        gui_ = std::make_unique<GuiRenderer>();
+        if (!gui_->Init(error)) {
+            Log::Error("GUI: " + error);
+            gui_.reset();
+        }
         guiBackends_ = true;
     }
 }
@@ -99,7 +104,7 @@ bool RenderModule::InitWindow(SDL_Window* window, void* glContext, std::string& 
 
 void RenderModule::Shutdown() {
     if (guiBackends_) {
-        ImGui_ImplOpenGL3_Shutdown();
+        gui_.reset();
         ImGui_ImplSDL2_Shutdown();
         guiBackends_ = false;
     }
@@ -177,7 +182,6 @@ void RenderModule::OnGUIBegin() {
     CreateGuiContext(!headless_);
     ImGuiIO& io = ImGui::GetIO();
     if (guiBackends_) {
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
     } else {
         int w = Screen::width() > 0 ? Screen::width() : width_;
@@ -218,7 +222,7 @@ void RenderModule::OnGUIEnd() {
     ImGui::Render();
     guiFrameOpen_ = false;
     hasDrawData_ = true;
-    if (guiBackends_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    DrawGui();
     if (shotRequested_) {
         shotRequested_ = false;
         std::string file = pendingShot_, error;
@@ -233,6 +237,10 @@ void RenderModule::OnGUIEnd() {
         if (ReadFrame(file, error)) Log::Info("Screenshot written: " + file);
         else Log::Error("Screenshot failed: " + error);
     }
+}
+
+void RenderModule::DrawGui() {
+    if (gui_ && ImGui::GetDrawData()) gui_->Render(ImGui::GetDrawData(), width_, height_);
 }
 
 void RenderModule::OnReset() {
@@ -290,6 +298,6 @@ bool RenderModule::Screenshot(const std::string& file, std::string& error) {
     }
     // Draw the frame again into the back buffer, UI included, and read it before anything swaps.
     DrawFrame();
-    if (hasDrawData_ && guiBackends_ && ImGui::GetDrawData()) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (hasDrawData_) DrawGui();
     return ReadFrame(file, error);
 }

@@ -10,6 +10,7 @@
 
 union SDL_Event;
 struct SDL_Window;
+class GuiRenderer;
 class RenderBackend;
 
 /// What the last drawn frame contained (for benchmarks and the developer overlay).
@@ -28,7 +29,7 @@ public:
 
     /// Null back end (no window, no GL) at a virtual screen size; creates the ImGui context.
     void InitHeadless(int width, int height);
-    /// OpenGL back end on the window's current GL context (3.3 core, loaded through libepoxy).
+    /// OpenGL back end on the window's current GL context (3.3 core or ES 3.0, loaded through libepoxy).
     bool InitWindow(SDL_Window* window, void* glContext, std::string& error);
     /// Releases GL objects and the ImGui context; the module leaves the engine.
     void Shutdown();
@@ -67,9 +68,11 @@ private:
     void CreateGuiContext(bool withBackends);
     void DrawFrame();
     void DrawOverlay();
+    void DrawGui();
     bool ReadFrame(const std::string& file, std::string& error);
 
     std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<GuiRenderer> gui_;
     SDL_Window* window_ = nullptr;
     bool initialized_ = false;
     bool headless_ = true;

@@ -165,9 +165,34 @@ void main() {
 }
 )"};
 
+const ShaderSource kGuiVertex{"gui.vert", false, R"(
+layout(location = 0) in vec2 aPosition;   // UI points, origin top-left
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)"};
+
+const ShaderSource kGuiFragment{"gui.frag", true, R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUV);
+}
+)"};
+
 const std::vector<const ShaderSource*>& All() {
     static const std::vector<const ShaderSource*> all = {&kLitVertex,   &kLitFragment,    &kShadowVertex,
-                                                         &kShadowFragment, &kParticleVertex, &kParticleFragment};
+                                                         &kShadowFragment, &kParticleVertex, &kParticleFragment,
+                                                         &kGuiVertex,   &kGuiFragment};
     return all;
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Visual smoke test: the real window under Xvfb draws the 3D view (lit meshes, fog, particles)
 # and the UI; quality level 1 looks different from level 4; a tapped button changes a label;
-# sound plays through the OpenAL device (its null driver) and a one-shot clip ends.
-# Usage: bash tests/scenarios/visual_smoke.sh /path/to/vardello   (from the source root)
+# sound plays through the OpenAL device (its null driver) and a one-shot clip ends. All of it runs
+# twice, on an OpenGL 3.3 core context and on an OpenGL ES 3.0 one (--gles, as on a phone), and
+# the two pictures must be the same.
+# Usage: bash tests/scenarios/visual_smoke.sh /path/to/vardello [gl|gles]   (from the source root)
 set -euo pipefail
 BIN="$1"
+MODE="${2:-}"
 PROBE="$(dirname "$BIN")/vardello_png_probe"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb, see scripts/install-deps)"; exit 1; }
 [ -x "$PROBE" ] || { echo "screenshot probe $PROBE is missing (build target vardello_png_probe)"; exit 1; }
@@ -12,9 +15,31 @@ TMP="$(mktemp -d)"
 trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$TMP"/*.png "$KEEP_SHOTS"/ 2>/dev/null; rm -rf "$TMP"' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
+if [ -z "$MODE" ]; then
+    for m in gl gles; do
+        mkdir -p "$TMP/$m"
+        echo "=== $m ==="
+        KEEP_SHOTS="$TMP/$m" bash "$0" "$BIN" "$m" || exit 1
+    done
+    # The same scene gives the same picture on both contexts (particles and the frame-rate
+    # label move by themselves; everything else must match).
+    for shot in q4 q1 g1; do
+        same="$("$PROBE" --diff "$TMP/gl/$shot.png" "$TMP/gles/$shot.png" 0 0 1280 720 | awk '{ print $2 }')"
+        echo "$shot: $same of the pixels differ between OpenGL 3.3 and OpenGL ES 3.0"
+        awk -v c="$same" 'BEGIN { exit !(c < 0.03) }' || { echo "FAIL: $shot differs between the two contexts"; exit 1; }
+    done
+    echo "visual smoke test passed on both contexts"
+    exit 0
+fi
+GL_FLAGS=()
+[ "$MODE" = gles ] && GL_FLAGS=(--gles)
+
 run_window() {  # scene script
-    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --scene "$1" --script "$2" --data-dir "$TMP/data" \
+    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" "${GL_FLAGS[@]}" --scene "$1" --script "$2" --data-dir "$TMP/data" \
         >"$TMP/out.txt" 2>&1 || { cat "$TMP/out.txt"; echo "FAIL: the windowed run failed"; exit 1; }
+    if [ "$MODE" = gles ]; then
+        grep -q "OpenGL ES" "$TMP/out.txt" || { cat "$TMP/out.txt"; echo "FAIL: --gles did not give an OpenGL ES context"; exit 1; }
+    fi
 }
 
 probe() { "$PROBE" "$@"; }
