@@ -47,6 +47,7 @@ constexpr PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_B, KeyCode::JoystickB, KeyCode::Escape},
     {SDL_CONTROLLER_BUTTON_BACK, KeyCode::JoystickBack, KeyCode::Escape},
     {SDL_CONTROLLER_BUTTON_START, KeyCode::JoystickStart, KeyCode::P},
+    {SDL_CONTROLLER_BUTTON_Y, KeyCode::JoystickY, KeyCode::R},
 };
 
 constexpr float kStickDeadZone = 0.2f;
@@ -357,6 +358,12 @@ void WindowPlatform::FeedGamepadAxes() {
     }
     Input::SetAxisSource("Horizontal", Input::kGamepadSource, h);
     Input::SetAxisSource("Vertical", Input::kGamepadSource, v);
+    float strength = 0.0f, seconds = 0.0f;
+    if (Input::TakeRumble(strength, seconds)) {
+        const auto motor = static_cast<Uint16>(strength * 65535.0f);
+        for (auto& [id, pad] : controllers_)
+            SDL_GameControllerRumble(pad, motor, motor, static_cast<Uint32>(seconds * 1000.0f));
+    }
 }
 
 void WindowPlatform::PollEvents() {

@@ -25,6 +25,7 @@ namespace {
 const MessageId kStartCleaningSimulation("StartCleaningSimulation");
 const MessageId kStopCleaningSimulation("StopCleaningSimulation");
 const MessageId kOnPause("OnPause");
+const MessageId kShake("Shake");
 
 constexpr float kLockedBrakeTorque = 900000.0f;  // holds a wheel still
 constexpr float kAutoBrakeTorque = 700.0f;
@@ -76,6 +77,9 @@ void CarControll::Bind(ClassBinder<CarControll>& b) {
     b.Field("hitSound", &CarControll::hitSound);
     b.Field("_IsCleaning", &CarControll::_IsCleaning);
     b.Field("mLastAccelerationEvent", &CarControll::mLastAccelerationEvent);
+    b.Field("hitMinSpeed", &CarControll::hitMinSpeed);
+    b.Field("hitFullSpeed", &CarControll::hitFullSpeed);
+    b.Field("hitShake", &CarControll::hitShake);
 
     b.Property("IsCleaning", &CarControll::IsCleaning, &CarControll::SetIsCleaning);
     b.Property("body", &CarControll::BodyRef, &CarControll::SetBodyRef);
@@ -307,7 +311,19 @@ void CarControll::OnCollisionEnter(const Collision& c) {
     if (!other) return;
     const int layer = other->layer();
     if (layer == roadLayer_ || layer == npcLayer_ || layer == destroyableLayer_) return;
-    if (AudioSource* s = hitSound.Get()) s->Play();
+    // How hard the sweeper met the obstacle: the closing speed along the contact normal.
+    float closing = glm::length(c.relativeVelocity);
+    if (c.contactCount() > 0) closing = std::fabs(glm::dot(c.relativeVelocity, c.GetContact(0).normal));
+    if (!std::isfinite(closing) || closing < hitMinSpeed) return;
+    const float strength = std::clamp(closing / std::max(hitFullSpeed, 0.1f), 0.0f, 1.0f);
+    if (AudioSource* s = hitSound.Get()) {
+        if (hitBaseVolume_ < 0.0f) hitBaseVolume_ = s->volume;
+        s->volume = hitBaseVolume_ * (0.25f + 0.75f * strength);
+        s->pitch = 1.1f - 0.25f * strength;  // a hard knock sounds deeper than a tap
+        s->Play();
+    }
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) cam->SendMessage(kShake, hitShake * strength * strength);
+    Input::Rumble(strength, 0.1f + 0.25f * strength);
 }
 
 // ---- Drive step ----

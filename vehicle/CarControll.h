@@ -51,6 +51,9 @@ class CarControll : public Component {
     Ref<AudioSource> hitSound;
     bool _IsCleaning = false;
     glm::vec3 mLastAccelerationEvent{0.0f};
+    float hitMinSpeed = 0.8f;                // m/s closing speed below which a touch makes no hit
+    float hitFullSpeed = 14.0f;              // m/s at which the hit is loudest and shakes most
+    float hitShake = 0.25f;                  // camera shake at full strength, metres
 
     // Cleaning flag; writing it switches the brushes.
     bool IsCleaning() const { return _IsCleaning; }
@@ -135,4 +138,5 @@ private:
     bool hasRecord_ = false;
     bool loadAttempted_ = false;
     int roadLayer_ = -1, npcLayer_ = -1, destroyableLayer_ = -1;
+    float hitBaseVolume_ = -1.0f;  // the hit source's volume from the scene, taken at the first hit
 };

@@ -1,6 +1,7 @@
 // Input state, fed by the host's events or the automation runner, read by the game.
 #include "platform/engine/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@ struct InputState {
     std::vector<Touch> touches;
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
     bool accelerometer = false;
+    float rumbleStrength = 0.0f, rumbleSeconds = 0.0f;
 };
 InputState& S() {
     static InputState s;
@@ -34,6 +36,7 @@ const KeyNameEntry kNames[] = {
     {KeyCode::LeftControl, "LeftControl"},
     {KeyCode::JoystickA, "JoystickA"}, {KeyCode::JoystickB, "JoystickB"},
     {KeyCode::JoystickStart, "JoystickStart"}, {KeyCode::JoystickBack, "JoystickBack"},
+    {KeyCode::JoystickY, "JoystickY"},
 };
 }  // namespace
 
@@ -113,6 +116,23 @@ void Input::SetAcceleration(glm::vec3 g) {
 }
 
 void Input::Reset() { S() = InputState(); }
+
+void Input::Rumble(float strength, float seconds) {
+    if (!(strength > 0.0f) || !(seconds > 0.0f)) return;  // also refuses NaN
+    InputState& s = S();
+    if (strength < s.rumbleStrength) return;
+    s.rumbleStrength = std::min(strength, 1.0f);
+    s.rumbleSeconds = std::min(seconds, 2.0f);
+}
+
+bool Input::TakeRumble(float& strength, float& seconds) {
+    InputState& s = S();
+    if (s.rumbleStrength <= 0.0f) return false;
+    strength = s.rumbleStrength;
+    seconds = s.rumbleSeconds;
+    s.rumbleStrength = s.rumbleSeconds = 0.0f;
+    return true;
+}
 
 KeyCode Input::KeyFromName(std::string_view name) {
     for (const auto& e : kNames)

@@ -13,7 +13,7 @@ enum class KeyCode : int32_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    JoystickA, JoystickB, JoystickStart, JoystickBack,
+    JoystickA, JoystickB, JoystickStart, JoystickBack, JoystickY,
     Count
 };
 
@@ -43,6 +43,11 @@ public:
     /// Latest accelerometer sample in g (x right, y up, z toward the viewer, as phones report it).
     static glm::vec3 acceleration();
     static bool accelerometerAvailable();
+    /// Asks the gamepad to rumble (strength 0..1 for `seconds`); a stronger request replaces a
+    /// weaker one still pending this frame. Pads without a motor ignore it.
+    static void Rumble(float strength, float seconds);
+    /// The host takes the pending rumble request, if any (cleared by the call).
+    static bool TakeRumble(float& strength, float& seconds);
 
     // ---- Feeding, by the host (window events) or the automation runner ----
     /// Clears the this-frame edges; call once at the start of each frame before feeding events.

@@ -11,6 +11,7 @@
 #include "support/EngineFixture.h"
 #include "ui/ButtonEventListener.h"
 #include "vehicle/CarControll.h"
+#include "vehicle/CarSmoothFollow.h"
 #include "world/SweeperBrushBehaviour.h"
 
 namespace {
@@ -383,9 +384,59 @@ TEST_F(DriveModelTest, HitSoundDependsOnTheOtherLayer) {
         other->SetLayer(Layers::NameToLayer(c.layer));
         Collision collision;
         collision.gameObject = other;
+        collision.relativeVelocity = {0.0f, 0.0f, -5.0f};
         car->OnCollisionEnter(collision);
         EXPECT_EQ(hit->isPlaying(), c.plays) << c.layer;
     }
+}
+
+TEST_F(DriveModelTest, ImpactsSoundShakeAndRumbleByTheirClosingSpeed) {
+    AudioSource* hit = car->hitSound.Get();
+    ASSERT_TRUE(hit);
+    GameObject* camera = Make("Camera");
+    camera->SetTag("MainCamera");
+    auto* follow = camera->AddComponent<CarSmoothFollow>();
+    GameObject* wall = Make("Wall");
+    wall->SetLayer(Layers::NameToLayer("WallLayer"));
+    const float base = hit->volume;
+    struct Case { float closing; bool plays; };
+    const Case cases[] = {{0.3f, false}, {2.0f, true}, {8.0f, true}, {20.0f, true}};
+    float lastVolume = 0.0f;
+    for (const Case& c : cases) {
+        hit->Stop();
+        float strength = 0.0f, seconds = 0.0f;
+        Input::TakeRumble(strength, seconds);
+        Collision collision;
+        collision.gameObject = wall;
+        collision.relativeVelocity = {0.0f, 0.0f, -c.closing};
+        collision.contacts.push_back(ContactPoint{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}});
+        car->OnCollisionEnter(collision);
+        EXPECT_EQ(hit->isPlaying(), c.plays) << c.closing;
+        EXPECT_EQ(Input::TakeRumble(strength, seconds), c.plays) << c.closing;
+        if (!c.plays) continue;
+        EXPECT_GT(hit->volume, lastVolume) << "louder at " << c.closing;
+        EXPECT_LE(hit->volume, base + 1e-6f);
+        lastVolume = hit->volume;
+    }
+    EXPECT_NEAR(hit->volume, base, 1e-6f);  // past full speed: the scene's own volume
+    // A glancing touch along the wall is no knock: only the speed toward the wall counts.
+    hit->Stop();
+    Collision scrape;
+    scrape.gameObject = wall;
+    scrape.relativeVelocity = {12.0f, 0.0f, -0.2f};
+    scrape.contacts.push_back(ContactPoint{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}});
+    car->OnCollisionEnter(scrape);
+    EXPECT_FALSE(hit->isPlaying());
+    // The shake moves the camera for a moment and dies away.
+    follow->Shake(0.25f);
+    follow->target = car->transform();
+    Step();
+    const glm::vec3 shaken = camera->transform()->position();
+    StepSeconds(1.0);
+    const glm::vec3 settled = camera->transform()->position();
+    Step();
+    EXPECT_GT(glm::length(shaken - settled), 0.05f);
+    EXPECT_LT(glm::length(camera->transform()->position() - settled), 5e-3f);
 }
 
 TEST_F(DriveModelTest, SpeedFigureAndEnginePitch) {
