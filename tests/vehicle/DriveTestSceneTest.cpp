@@ -12,6 +12,7 @@
 #include "support/EngineFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "vehicle/CarControll.h"
+#include "vehicle/CarRecovery.h"
 
 /// Records the tags of the trigger colliders that touch its object, as garbage sees the brushes.
 class BrushTouchProbe : public Component {
@@ -316,5 +317,38 @@ TEST_F(DriveTestSceneTest, SixSweepersCoastSlowForTheBrushAndTurnTightestAtFullL
         EXPECT_GT(brushSeconds, 0.0f);
         EXPECT_LE(brushSeconds, 4.0f);
         EXPECT_LT(radius[1], radius[0]);
+    }
+}
+
+TEST_F(DriveTestSceneTest, ASweeperOnItsRoofBelowTheWorldOrOnRIsPutBackUpright) {
+    ASSERT_TRUE(LoadWith("Sweeper_Mini"));
+    auto* recovery = car->gameObject()->GetComponent<CarRecovery>();
+    ASSERT_TRUE(recovery);
+    Run(1.0f);
+    struct Case { const char* what; glm::vec3 position; glm::vec3 euler; float waitSeconds; bool pressR; };
+    const Case cases[] = {
+        {"on its roof", {8.0f, 2.0f, 60.0f}, {0.0f, 30.0f, 180.0f}, 4.5f, false},
+        {"on its side", {-8.0f, 2.0f, 90.0f}, {0.0f, 0.0f, 90.0f}, 4.5f, false},
+        {"below the world", {120.0f, -5.0f, 30.0f}, {0.0f, 0.0f, 0.0f}, 6.0f, false},
+        {"R pressed", {5.0f, 0.5f, 40.0f}, {0.0f, 10.0f, 0.0f}, 0.1f, true},
+    };
+    int32_t before = recovery->Recoveries;
+    for (const Case& c : cases) {
+        body->MovePosition(c.position);
+        body->MoveRotation(Transform::Euler(c.euler));
+        body->SetVelocity(glm::vec3(0.0f));
+        if (c.pressR) {
+            Input::BeginFrame();
+            Input::SetKey(KeyCode::R, true);
+            engine().RunFrame(kStep);
+            Input::SetKey(KeyCode::R, false);
+        }
+        Run(c.waitSeconds);
+        EXPECT_EQ(recovery->Recoveries, before + 1) << c.what;
+        before = recovery->Recoveries;
+        Run(2.0f);
+        // Back on its wheels at the start line.
+        EXPECT_GT(car->transform()->up().y, 0.95f) << c.what;
+        EXPECT_LT(glm::length(car->transform()->position() - glm::vec3(0.0f, 0.0f, 0.0f)), 1.5f) << c.what;
     }
 }
