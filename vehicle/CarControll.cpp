@@ -9,10 +9,12 @@
 #include "data/GameData.h"
 #include "data/XMLSerializer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/StoredSettings.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -234,25 +236,17 @@ void CarControll::SaveCarControlData() {
                    "\" is not a plain file name");
         return;
     }
-    const fs::path dir = fs::path(Resources::ContentRoot()) / "raw";
+    // Content is read-only (a phone's is packed into the application): a tuned record goes to
+    // the data directory's raw/, which LoadTuningRecord reads before the shipped one.
+    const fs::path dir = fs::path(Application::persistentDataPath()) / "raw";
     const fs::path file = dir / (SweeperName + ".xml");
-    const fs::path temp = dir / (SweeperName + ".xml.tmp");
     std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            Log::Error("Cannot write tuning record " + temp.string());
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        Log::Error("Cannot replace tuning record " + file.string() + ": " + ec.message());
-        fs::remove(temp, ec);
-    }
+    fs::create_directories(dir, ec);
+    std::string error;
+    if (ec || !WriteFileAtomic(file.string(), bytes.data(), bytes.size(), &error))
+        Log::Error("Cannot save tuning record " + file.string() + ": " + (ec ? ec.message() : error));
+    else
+        Log::Info("Tuning record saved: " + file.string());
 }
 
 // ---- Lifecycle ----
@@ -270,9 +264,15 @@ void CarControll::Start() {
 bool CarControll::LoadTuningRecord() {
     loadAttempted_ = true;
     hasRecord_ = false;
-    const std::string resource = "raw/" + SweeperName;
+    std::string resource = "raw/" + SweeperName;
     std::string text;
-    if (!Resources::LoadText(resource, text)) {
+    // A record tuned with the developer tools (saved in the data directory) wins over the shipped one.
+    const std::string tuned = Application::persistentDataPath() + "/" + resource + ".xml";
+    bool plainName = SweeperName.find_first_of("/\\:") == std::string::npos && SweeperName.find("..") == std::string::npos;
+    if (plainName && !SweeperName.empty() && ReadFile(tuned, text)) {
+        Log::Info("Tuning record of " + SweeperName + " from the data directory: " + tuned);
+        resource = tuned;
+    } else if (!Resources::LoadText(resource, text)) {
         Log::Error("Tuning record \"" + resource + "\" of " + gameObject()->name() +
                    " is missing: the car stays parked");
         return false;

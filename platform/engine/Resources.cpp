@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/StoredSettings.h"
@@ -20,10 +21,7 @@ bool IsDir(const std::string& p) {
     struct stat st{};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-bool IsFile(const std::string& p) {
-    struct stat st{};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsFile(const std::string& p) { return FileReader::Exists(p); }
 std::string& Root() {
     static std::string root;
     return root;
@@ -54,6 +52,10 @@ bool SafeResourcePath(std::string_view p) {
 const std::string& Resources::ContentRoot() {
     std::string& root = Root();
     if (!root.empty()) return root;
+#ifdef __ANDROID__
+    // The package's assets: content/ and the generated content merged into one folder.
+    return root = "content";
+#endif
     if (const char* env = std::getenv("VARDELLO_CONTENT"); env && IsDir(env)) return root = env;
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
@@ -72,6 +74,9 @@ void Resources::SetContentRoot(const std::string& dir) {
 const std::string& Resources::GeneratedRoot() {
     std::string& root = GenRoot();
     if (!root.empty()) return root;
+#ifdef __ANDROID__
+    return root = ContentRoot();
+#endif
     if (const char* env = std::getenv("VARDELLO_GENERATED_CONTENT"); env && IsDir(env)) return root = env;
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;

@@ -13,20 +13,10 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileReader.h"
 #include "platform/engine/Log.h"
 
-bool ReadFile(const std::string& path, std::string& out) {
-    // A directory opens as a stream too, and reads as nothing.
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return FileReader::Read(path, out); }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
     auto fail = [&](const std::string& what) {

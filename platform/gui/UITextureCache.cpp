@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include "platform/engine/FileReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RenderModule.h"
@@ -28,7 +29,13 @@ Image Load(const std::string& path) {
     std::string full = Resources::ContentFile(file);
     if (full.empty()) full = Resources::ContentRoot() + "/" + file;
     int channels = 0;
-    unsigned char* pixels = stbi_load(full.c_str(), &img.width, &img.height, &channels, 4);
+    std::string bytes, error;
+    if (!FileReader::Read(full, bytes, &error)) {
+        Log::Error("UI: " + error);
+        return img;
+    }
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                                  &img.width, &img.height, &channels, 4);
     if (!pixels) {
         Log::Error("UI: cannot load image " + full + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
         return img;

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image.h>
 
+#include "platform/engine/FileReader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -205,10 +206,14 @@ unsigned GLRenderer::TextureFor(const std::string& name) {
         std::string path = Resources::ContentFile("textures/" + file);
         if (path.empty()) path = Resources::ContentRoot() + "/" + "textures/" + file;
         int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);  // stb's global flip flag is left alone
-        if (!pixels) {
+        std::string bytes, readError;
+        unsigned char* pixels = nullptr;
+        if (!FileReader::Read(path, bytes, &readError))
+            Log::Error("Texture \"" + name + "\": " + readError);
+        else if (!(pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                                  &w, &h, &n, 4)))  // stb's global flip flag is left alone
             Log::Error("Texture \"" + name + "\": cannot load " + path + " (" + stbi_failure_reason() + ")");
-        } else {
+        if (pixels) {
             // Images run top-down, GL textures bottom-up: flip so v = 0 is the bottom of the picture.
             size_t row = static_cast<size_t>(w) * 4;
             std::vector<unsigned char> flipped(row * static_cast<size_t>(h));

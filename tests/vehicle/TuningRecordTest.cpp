@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "data/XMLSerializer.h"
+#include "platform/engine/StoredSettings.h"
 #include "platform/physics/WheelCollider.h"
 #include "support/EngineFixture.h"
 #include "vehicle/CarControll.h"
@@ -123,8 +124,11 @@ TEST_F(TuningRecordTest, SaveAfterLoadWritesTheLoadedValuesAndKeepsStoredOnlyFie
     car->carControlData.EngineRPM = 1234.0f;
     car->SaveCarControlData();
 
-    std::string saved;
-    ASSERT_TRUE(Resources::LoadText("raw/Sweeper_Test", saved));
+    // Saved into the data directory; the shipped record in content stays as it was.
+    std::string saved, shipped;
+    ASSERT_TRUE(ReadFile(dataDir() + "/raw/Sweeper_Test.xml", saved));
+    ASSERT_TRUE(Resources::LoadText("raw/Sweeper_Test", shipped));
+    EXPECT_EQ(shipped, std::string(original.begin(), original.end()));
     auto back = XMLSerializer::Deserialize<CarControlData>(saved);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->CurrentGear, 1);
@@ -133,13 +137,19 @@ TEST_F(TuningRecordTest, SaveAfterLoadWritesTheLoadedValuesAndKeepsStoredOnlyFie
     back->EngineRPM = 0.0f;
     const XMLSerializer::Bytes again = XMLSerializer::Serialize(*back);
     EXPECT_EQ(std::string(again.begin(), again.end()), std::string(original.begin(), original.end()));
-    EXPECT_FALSE(std::filesystem::exists(ownContent_ + "/raw/Sweeper_Test.xml.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/raw/Sweeper_Test.xml.tmp"));
+    // The next sweeper of that name drives on the tuned record.
+    GameObject* next = Build(CarXml("Sweeper_Test"));
+    Step();
+    ASSERT_TRUE(next->GetComponent<CarControll>()->HasCarControlData()) << Log::Captured();
+    EXPECT_EQ(next->GetComponent<CarControll>()->carControlData.CurrentGear, 1);
 
     // A name that is not a plain file name saves nothing outside raw/ and says why.
     car->SweeperName = "../Sweeper_Test";
     Log::ClearCapture();
     car->SaveCarControlData();
     EXPECT_FALSE(std::filesystem::exists(ownContent_ + "/Sweeper_Test.xml"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/Sweeper_Test.xml"));
     EXPECT_NE(Log::Captured().find("not a plain file name"), std::string::npos) << Log::Captured();
 }
 
