@@ -1,14 +1,12 @@
 #include "core/SceneControllerBase.h"
 
-#include "data/GameData.h"
-#include "services/AdsHandler.h"
-
 REGISTER_COMPONENT(SceneControllerBase);
 
 void SceneControllerBase::Bind(ClassBinder<SceneControllerBase>& b) {
     b.Inherit<Component>();
-    b.Field("curGameData", &SceneControllerBase::curGameData);
-    b.Field("adsHandler", &SceneControllerBase::adsHandler);
+    // The profile and the ads handler live in folders above this one: referred to by class name.
+    b.RefField("curGameData", &SceneControllerBase::curGameData, "GameData");
+    b.RefField("adsHandler", &SceneControllerBase::adsHandler, "AdsHandler");
     b.Message("UpdateUILayouts", &SceneControllerBase::UpdateUILayouts);
     b.Message("UpdatePlayerCoinsLabels", &SceneControllerBase::UpdatePlayerCoinsLabels);
 }

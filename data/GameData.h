@@ -12,7 +12,7 @@
 #include "data/GarbageData.h"
 #include "data/MissionData.h"
 #include "data/SweeperSettings.h"
-#include "driving/InGameSweeper.h"
+#include "data/InGameSweeper.h"
 #include "platform/engine/Component.h"
 
 class GameData : public Component {

@@ -1,7 +1,7 @@
 #include "data/SweeperData.h"
 
 #include "core/Rounding.h"
-#include "services/Database.h"
+#include "data/RemoteValues.h"
 
 void SweeperData::Bind(ClassBinder<SweeperData>& b) {
     b.Field("ID", &SweeperData::ID);
@@ -42,15 +42,15 @@ int32_t SweeperData::ScaledCapacity(int32_t base, int32_t unit, int32_t level, f
 
 int32_t SweeperData::SweeperFuelCapacity() const {
     return ScaledCapacity(FuelCapacity, FuelUpgradeUnit, FuelUpgradeLevel,
-                          Database::GetPercentage("sweeper_fueltank_multiply"));
+                          RemoteValues::Percentage("sweeper_fueltank_multiply"));
 }
 
 int32_t SweeperData::SweeperCargoCapacity() const {
     return ScaledCapacity(CargoCapacity, CargoUpgradeUnit, CargoUpgradeLevel,
-                          Database::GetPercentage("sweeper_trash_multiply"));
+                          RemoteValues::Percentage("sweeper_trash_multiply"));
 }
 
 int32_t SweeperData::SweeperWaterCapacity() const {
     return ScaledCapacity(WaterCapacity, WaterUpgradeUnit, WaterUpgradeLevel,
-                          Database::GetPercentage("sweeper_water_multiply"));
+                          RemoteValues::Percentage("sweeper_water_multiply"));
 }

@@ -2,12 +2,13 @@
 // built with the menu screens.
 #pragma once
 
-#include "platform/engine/Reflection.h"
+#include "core/GameModeState.h"
 
 class GameMain {
 public:
-    ENGINE_NESTED_ENUM(GameMode, Mission = 0, Freeplay = 1);
+    using GameMode = ::GameMode;
 
-    /// The kind of run the driving scene starts: written by the menu when a run starts.
-    static inline GameMode ActiveGameMode = GameMode::Mission;
+    /// The kind of run the driving scene starts: written by the menu when a run starts. The
+    /// value itself is kept in core/GameModeState.h so that lower folders can read it.
+    static inline ::GameMode& ActiveGameMode = GameModeState::Active;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
@@ -427,11 +428,12 @@ TypeInfo* NewStructType(ClassInfo* cls) {
     return t;
 }
 
-TypeInfo* NewComponentRefType(const ClassInfo* target) {
+namespace {
+// A component reference type whose target class comes from `target()` when a value is read.
+TypeInfo* ComponentRefType(std::string name, std::function<const ClassInfo*()> target) {
     auto* t = new TypeInfo();
     t->kind = TypeKind::ComponentRef;
-    t->name = target->name;
-    t->refTarget = target;
+    t->name = std::move(name);
     t->toText = [](const void* v) {
         const Component* c = static_cast<const Ref<Component>*>(v)->Get();
         return c ? ObjectPathText(c->gameObject()) : std::string("null");
@@ -441,14 +443,33 @@ TypeInfo* NewComponentRefType(const ClassInfo* target) {
         auto* ref = static_cast<Ref<Component>*>(v);
         if (s.empty() || s == "null" || s == "none") { ref->Reset(); return true; }
         if (!ctx.resolve) return false;
+        const ClassInfo* cls = target();
+        if (!cls) return false;
         GameObject* go = ctx.resolve(s);
         if (!go) return false;
-        Component* c = go->GetComponent(target);
+        Component* c = go->GetComponent(cls);
         if (!c) return false;
         ref->Reset(c);
         return true;
     };
     t->copy = [](void* d, const void* s) { *static_cast<Ref<Component>*>(d) = *static_cast<const Ref<Component>*>(s); };
+    return t;
+}
+}  // namespace
+
+TypeInfo* NewComponentRefType(const ClassInfo* target) {
+    TypeInfo* t = ComponentRefType(target->name, [target] { return target; });
+    t->refTarget = target;
+    return t;
+}
+
+const TypeInfo* NamedComponentRefType(std::string_view className) {
+    static std::map<std::string, const TypeInfo*, std::less<>> types;
+    auto it = types.find(className);
+    if (it != types.end()) return it->second;
+    std::string name(className);
+    const TypeInfo* t = ComponentRefType(name, [name] { return ClassRegistry::Get().Find(name); });
+    types.emplace(std::move(name), t);
     return t;
 }
 

@@ -176,6 +176,7 @@ const TypeInfo* ObjectRefType();
 TypeInfo* NewArrayType(const TypeInfo* element);
 TypeInfo* NewStructType(ClassInfo* cls);
 TypeInfo* NewComponentRefType(const ClassInfo* target);
+const TypeInfo* NamedComponentRefType(std::string_view className);
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
@@ -219,6 +220,17 @@ public:
         MemberInfo m;
         m.name = std::string(name);
         m.type = TypeOf<F>();
+        m.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
+        Replace(std::move(m));
+    }
+
+    /// A reference to a component whose class is known here by its name only: a holder in a
+    /// lower folder refers to a class declared above it. The class is looked up in the registry
+    /// when a reference is read.
+    template <class U> void RefField(std::string_view name, Ref<U> T::*member, std::string_view className) {
+        MemberInfo m;
+        m.name = std::string(name);
+        m.type = reflection_detail::NamedComponentRefType(className);
         m.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         Replace(std::move(m));
     }

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "data/SweeperData.h"
-#include "driving/InGameSweeper.h"
+#include "data/InGameSweeper.h"
 #include "platform/remoteconfig/RemoteConfig.h"
 #include "services/Database.h"
 #include "support/EngineFixture.h"

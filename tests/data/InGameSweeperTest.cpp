@@ -2,7 +2,7 @@
 // consumption per tick.
 #include <gtest/gtest.h>
 
-#include "driving/InGameSweeper.h"
+#include "data/InGameSweeper.h"
 
 namespace {
 

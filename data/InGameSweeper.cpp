@@ -1,4 +1,4 @@
-#include "driving/InGameSweeper.h"
+#include "data/InGameSweeper.h"
 
 #include <algorithm>
 
