@@ -49,3 +49,35 @@ awk -v v="${kmh[3]}" 'BEGIN { exit !(v < 25) }' || fail "braking did not slow th
 grep -qx 'Sweeper_Mini/Brushes/Brush0:SweeperBrushBehaviour.IsCleaningSimulate = true' <<<"$out" ||
     fail "brush did not start with the cleaning flag"
 echo "drive scenario passed"
+
+# The way out: Escape asks, Escape again goes back to driving, P pauses the sweeper in the same
+# window, the leave button ends the program with exit code 0. C switches the brush and the
+# read-out shows it.
+cat > "$WORK/leave.txt" <<'TXT'
+frames 5
+axis Vertical 1
+wait 2
+axis Vertical 0
+key C
+frames 2
+expect HUD/Stats:UILabel.text contains "brush on"
+key Escape
+frames 2
+expect QuitConfirm:QuitConfirm.IsOpen == true
+expect Sweeper_Mini:Rigidbody.isKinematic == true
+key Escape
+frames 2
+expect QuitConfirm:QuitConfirm.IsOpen == false
+expect Sweeper_Mini:Rigidbody.isKinematic == false
+key P
+frames 2
+expect QuitConfirm/Window/Box/Title:UILabel.text == Paused
+tap QuitConfirm/Window/Box/Leave
+frames 5
+print never-reached
+TXT
+out=$("$BIN" --headless --data-dir "$WORK/data" --scene content/scenes/DriveTest.xml --script "$WORK/leave.txt" 2>&1)
+rc=$?
+echo "$out" | tail -5
+[ $rc -eq 0 ] || fail "leave script exited $rc"
+grep -q 'never-reached' <<<"$out" && fail "the leave button did not end the program"
