@@ -80,4 +80,5 @@ out=$("$BIN" --headless --data-dir "$WORK/data" --scene content/scenes/DriveTest
 rc=$?
 echo "$out" | tail -5
 [ $rc -eq 0 ] || fail "leave script exited $rc"
-grep -q 'never-reached' <<<"$out" && fail "the leave button did not end the program"
+if grep -q never-reached <<<"$out"; then fail "the leave button did not end the program"; fi
+echo "way out passed"
