@@ -17,6 +17,11 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
+int Physics::RaycastFan(const glm::vec3& origin, std::span<const FanRay> rays, std::span<RaycastHit> hits,
+                        uint32_t layerMask) {
+    return PhysicsWorld::Get().RaycastFan(origin, rays, hits, layerMask);
+}
+
 int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results, uint32_t layerMask) {
     return PhysicsWorld::Get().OverlapSphere(center, radius, results, layerMask);
 }

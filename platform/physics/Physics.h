@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +30,12 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
+/// One ray of a fan: a direction (need not be unit length) and how far it reaches (m).
+struct FanRay {
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    float maxDistance = 0.0f;
+};
+
 class Physics {
 public:
     static constexpr uint32_t AllLayers = 0xffffffffu;
@@ -41,6 +48,14 @@ public:
                         RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
                         float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers);
+
+    /// Casts rays from one origin and gives each exactly the hit Raycast would give it (the
+    /// closest non-trigger collider on a layer in `layerMask`; `collider` null where the ray met
+    /// nothing); returns how many rays hit. One broad-phase query of the rays' bounds finds what
+    /// they can reach and each ray is tested against that alone, so a fan of forty rays costs
+    /// a few single rays. Allocates nothing once warm.
+    static int RaycastFan(const glm::vec3& origin, std::span<const FanRay> rays, std::span<RaycastHit> hits,
+                          uint32_t layerMask = DefaultRaycastLayers);
 
     /// Non-trigger colliders on a layer in `layerMask` whose bounding boxes reach into the
     /// sphere; appends to `results` (cleared first). A cheap "is anything near" test.

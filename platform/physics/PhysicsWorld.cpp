@@ -9,6 +9,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include <LinearMath/btAabbUtil2.h>
+
 #include "platform/physics/BulletHeap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
@@ -70,6 +72,7 @@ struct PhysicsWorld::Impl {
     WheelSolver wheelSolver;
     btManifoldArray manifoldScratch;
     btAlignedObjectArray<const btDbvtNode*> queryStack;
+    std::vector<const btDbvtNode*> fanCandidates;  // leaves a ray fan's bounds reach, kept warm
     std::vector<Collider*> colliderScratch;
     std::vector<WheelCollider*> wheelScratch;
 };
@@ -841,4 +844,75 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(center) - r, ToBt(center) + r);
     for (btDbvt& set : impl_->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, impl_->queryStack, cb);
     return static_cast<int>(results.size());
+}
+
+// ---- Ray fans ---------------------------------------------------------------------------------
+
+namespace {
+struct LeafCollector : public btDbvt::ICollide {
+    std::vector<const btDbvtNode*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(leaf); }
+};
+}  // namespace
+
+int PhysicsWorld::RaycastFan(const glm::vec3& origin, std::span<const FanRay> rays, std::span<RaycastHit> hits,
+                             uint32_t layerMask) {
+    const size_t count = std::min(rays.size(), hits.size());
+    for (size_t i = 0; i < count; ++i) hits[i] = RaycastHit{};
+    if (!impl_ || count == 0) return 0;
+    Flush();
+
+    // One query of the box around every ray finds each leaf any of them can reach. The leaves
+    // come in the order the broad phase's own ray walk meets them (both walks take the second
+    // child first, the dynamic set before the static one), so even a tie between two objects at
+    // the same distance goes the same way as a single Raycast.
+    btVector3 lo = ToBt(origin), hi = lo;
+    for (size_t i = 0; i < count; ++i) {
+        const float len = glm::length(rays[i].direction);
+        if (!(len > 1e-12f) || !(rays[i].maxDistance > 0.0f)) continue;
+        const btVector3 to = ToBt(origin + rays[i].direction / len * std::min(rays[i].maxDistance, 1.0e5f));
+        lo.setMin(to);
+        hi.setMax(to);
+    }
+    std::vector<const btDbvtNode*>& leaves = impl_->fanCandidates;
+    leaves.clear();
+    LeafCollector collect;
+    collect.out = &leaves;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& set : impl_->broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, impl_->queryStack, collect);
+
+    int hitCount = 0;
+    const btVector3 from = ToBt(origin);
+    for (size_t i = 0; i < count; ++i) {
+        const float len = glm::length(rays[i].direction);
+        if (!(len > 1e-12f) || !(rays[i].maxDistance > 0.0f)) continue;
+        const float reach = std::min(rays[i].maxDistance, 1.0e5f);
+        const btVector3 to = ToBt(origin + rays[i].direction / len * reach);
+        // The same leaf test as the broad phase's ray walk, so exactly the same objects are tried.
+        btVector3 dir = (to - from).normalized();
+        const btVector3 inv(dir[0] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[0],
+                            dir[1] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[1],
+                            dir[2] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[2]);
+        const unsigned signs[3] = {inv[0] < 0.0f, inv[1] < 0.0f, inv[2] < 0.0f};
+        const btScalar lambdaMax = dir.dot(to - from);
+        FilteredRayCallback cb(from, to, layerMask, nullptr);
+        for (const btDbvtNode* leaf : leaves) {
+            if (cb.m_closestHitFraction == 0.0f) break;
+            btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1.0f;
+            if (!btRayAabb2(from, inv, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            cb.TestObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        if (!cb.hitShape_) continue;
+        RaycastHit& hit = hits[i];
+        hit.point = ToGlm(cb.hitPoint_);
+        hit.normal = glm::normalize(ToGlm(cb.hitNormal_));
+        hit.distance = cb.m_closestHitFraction * reach;
+        hit.collider = cb.hitShape_->collider;
+        hit.rigidbody = cb.hitShape_->owner ? cb.hitShape_->owner->rb : nullptr;
+        hit.layer = hit.collider->gameObject()->layer();
+        ++hitCount;
+    }
+    return hitCount;
 }

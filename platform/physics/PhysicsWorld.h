@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 class Collider;
 class Rigidbody;
 class WheelCollider;
+struct FanRay;
 struct RaycastHit;
 
 /// Counts of what the world holds, for tests, benchmarks and the developer overlay.
@@ -68,6 +70,8 @@ public:
     // Queries behind Physics and Rigidbody.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask);
+    int RaycastFan(const glm::vec3& origin, std::span<const FanRay> rays, std::span<RaycastHit> hits,
+                   uint32_t layerMask);
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                       uint32_t layerMask);
     void SetLayerCollision(int a, int b, bool collide);
