@@ -1,0 +1,63 @@
+#include "world/FreeplayManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "world/GarbagePile.h"
+
+REGISTER_COMPONENT(FreeplayManager);
+
+void FreeplayManager::Bind(ClassBinder<FreeplayManager>& b) {
+    b.Inherit<Component>();
+    b.Field("startPointName", &FreeplayManager::startPointName);
+    b.Field("emptyTrashPointName", &FreeplayManager::emptyTrashPointName);
+    b.Field("refillWaterPointName", &FreeplayManager::refillWaterPointName);
+    b.Field("startPiles", &FreeplayManager::startPiles);
+    b.Field("minRespawnDistance", &FreeplayManager::minRespawnDistance);
+    b.Field("piles", &FreeplayManager::piles);
+    b.Property("StartPointName", &FreeplayManager::StartPointName);
+    b.Property("EmptyTrashPointName", &FreeplayManager::EmptyTrashPointName);
+    b.Property("RefillWaterPointName", &FreeplayManager::RefillWaterPointName);
+}
+
+void FreeplayManager::Awake() {
+    instance_ = this;
+    std::vector<GarbagePile*> found;
+    gameObject()->GetComponentsInChildren(found, false);
+    piles.assign(found.begin(), found.end());
+    order_.reserve(piles.size());
+    Shuffle();
+    for (size_t i = std::max<int32_t>(startPiles, 0); i < order_.size(); ++i)
+        if (GarbagePile* p = piles[order_[i].second].Get()) p->Hide();
+}
+
+void FreeplayManager::OnDestroy() {
+    if (instance_.Get() == this) instance_ = nullptr;
+}
+
+void FreeplayManager::Shuffle() {
+    // A fresh clock-seeded generator each time; ties in the keys keep hierarchy order, which
+    // sorting the (key, index) pairs gives without the buffer a stable sort would allocate.
+    std::mt19937 random(static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    order_.clear();
+    for (size_t i = 0; i < piles.size(); ++i)
+        order_.emplace_back(static_cast<uint32_t>(random() >> 1), static_cast<uint32_t>(i));
+    std::sort(order_.begin(), order_.end());
+}
+
+void FreeplayManager::OnPileCleaned(GarbagePile* pile) {
+    if (!pile) return;
+    Shuffle();
+    const glm::vec3 from = pile->transform()->position();
+    const float minSq = minRespawnDistance * minRespawnDistance;
+    for (const auto& [key, index] : order_) {
+        GarbagePile* p = piles[index].Get();
+        if (!p || p == pile || !p->IsCleaned()) continue;
+        const glm::vec3 d = p->transform()->position() - from;
+        if (glm::dot(d, d) > minSq) {
+            p->Respawn();
+            return;
+        }
+    }
+}
