@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -16,6 +17,10 @@
 #include "platform/render/Camera.h"
 
 namespace {
+// A streamed track cycles four buffers of this many sample frames (0.19 s each at 44.1 kHz).
+constexpr size_t kStreamFrames = 8192;
+constexpr int kStreamBuffers = 4;
+
 // The game's frame is left-handed (z forward); OpenAL's is right-handed.
 void ToAL(const glm::vec3& v, ALfloat out[3]) { out[0] = v.x; out[1] = v.y; out[2] = -v.z; }
 
@@ -105,6 +110,10 @@ void AudioModule::ReleaseVoice(uint32_t voice) {
 
 void AudioModule::Start(AudioSource* s, bool fromStart) {
     if (!initialized_) Init(Application::isHeadless());
+    if (s->loadedStream()) {
+        StartStream(s, fromStart);
+        return;
+    }
     const std::shared_ptr<AudioClip>& clip = s->loadedClip();
     if (!clip) return;
     if (IndexOf(s) == active_.size()) active_.push_back({s, Ref<AudioSource>(s)});
@@ -127,10 +136,89 @@ void AudioModule::Pause(AudioSource* s) {
     if (device_ && s->voice_) alSourcePause(s->voice_);
 }
 
+void AudioModule::StartStream(AudioSource* s, bool fromStart) {
+    AudioStream* stream = s->loadedStream();
+    if (IndexOf(s) == active_.size()) active_.push_back({s, Ref<AudioSource>(s)});
+    if (fromStart) {
+        stream->Rewind();
+        s->position_ = 0.0;
+    }
+    s->state_ = AudioSource::State::Playing;
+    if (!device_) return;
+    if (!s->voice_) {
+        s->voice_ = AcquireVoice();
+        if (!s->voice_) return;
+        alGenBuffers(kStreamBuffers, s->streamBuffers_);
+        if (alGetError() != AL_NO_ERROR) {
+            ReleaseVoice(s->voice_);
+            s->voice_ = 0;
+            for (uint32_t& b : s->streamBuffers_) b = 0;
+            return;
+        }
+        const ALenum format = stream->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        streamScratch_.resize(kStreamFrames * 2);
+        int queued = 0;
+        for (uint32_t b : s->streamBuffers_) {
+            const size_t frames = stream->Read(streamScratch_.data(), kStreamFrames, s->loop);
+            if (frames == 0) break;
+            alBufferData(b, format, streamScratch_.data(),
+                         static_cast<ALsizei>(frames * static_cast<size_t>(stream->channels()) * sizeof(int16_t)),
+                         stream->frequency());
+            ++queued;
+        }
+        alSourceQueueBuffers(s->voice_, queued, s->streamBuffers_);
+    }
+    Sync(s);
+    alSourcei(s->voice_, AL_LOOPING, AL_FALSE);  // the stream loops itself, buffer by buffer
+    if (!AudioListener::pause()) alSourcePlay(s->voice_);
+}
+
+void AudioModule::FeedStream(AudioSource* s, double dt, bool held) {
+    AudioStream* stream = s->stream_.get();
+    if (!stream) return;
+    if (!s->voice_) {
+        // The silent device decodes in step with the clock, so a track runs out (or loops) on time.
+        if (held) return;
+        const double frames = dt * stream->frequency() * std::max(0.05f, s->pitch);
+        s->position_ += frames;
+        size_t want = static_cast<size_t>(s->position_);
+        s->position_ -= static_cast<double>(want);
+        streamScratch_.resize(kStreamFrames * 2);
+        while (want > 0) {
+            const size_t step = std::min(want, kStreamFrames);
+            const size_t got = stream->Read(streamScratch_.data(), step, s->loop);
+            if (got < step) { Stop(s); return; }
+            want -= step;
+        }
+        return;
+    }
+    ALint processed = 0;
+    alGetSourcei(s->voice_, AL_BUFFERS_PROCESSED, &processed);
+    const ALenum format = stream->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    streamScratch_.resize(kStreamFrames * 2);
+    while (processed-- > 0) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(s->voice_, 1, &b);
+        const size_t frames = stream->Read(streamScratch_.data(), kStreamFrames, s->loop);
+        if (frames == 0) continue;  // the end of a track that does not loop
+        alBufferData(b, format, streamScratch_.data(),
+                     static_cast<ALsizei>(frames * static_cast<size_t>(stream->channels()) * sizeof(int16_t)),
+                     stream->frequency());
+        alSourceQueueBuffers(s->voice_, 1, &b);
+    }
+}
+
+void AudioModule::FreeStreamBuffers(AudioSource* s) {
+    if (!device_ || !s->streamBuffers_[0]) return;
+    alDeleteBuffers(kStreamBuffers, s->streamBuffers_);
+    for (uint32_t& b : s->streamBuffers_) b = 0;
+}
+
 void AudioModule::Stop(AudioSource* s) {
     s->state_ = AudioSource::State::Stopped;
     s->position_ = 0.0;
     if (s->voice_) { ReleaseVoice(s->voice_); s->voice_ = 0; }
+    FreeStreamBuffers(s);
     size_t i = IndexOf(s);
     if (i < active_.size()) { active_[i] = active_.back(); active_.pop_back(); }
 }
@@ -153,6 +241,11 @@ bool AudioModule::IsPlaying(const AudioSource* s) const {
 }
 
 float AudioModule::TimeOf(const AudioSource* s) const {
+    if (s->stream_) {
+        const double len = s->stream_->length();
+        const double t = static_cast<double>(s->stream_->framesDecoded()) / std::max(1, s->stream_->frequency());
+        return static_cast<float>(len > 0.0 ? std::fmod(t, len) : 0.0);
+    }
     if (device_ && s->voice_) {
         ALfloat t = 0;
         alGetSourcef(s->voice_, AL_SEC_OFFSET, &t);
@@ -245,7 +338,21 @@ void AudioModule::OnDraw() {
     for (size_t i = 0; i < active_.size();) {
         AudioSource* s = active_[i].ref.Get();
         if (!s) { active_[i] = active_.back(); active_.pop_back(); continue; }
-        if (s->state_ == AudioSource::State::Playing) {
+        if (s->state_ == AudioSource::State::Playing && s->stream_) {
+            FeedStream(s, dt, held);
+            if (s->state_ != AudioSource::State::Playing) continue;  // a track without loop ended
+            if (s->voice_) {
+                Sync(s);
+                alSourcei(s->voice_, AL_LOOPING, AL_FALSE);
+                ALint st = AL_STOPPED;
+                alGetSourcei(s->voice_, AL_SOURCE_STATE, &st);
+                ALint queued = 0;
+                alGetSourcei(s->voice_, AL_BUFFERS_QUEUED, &queued);
+                if (held && st == AL_PLAYING) alSourcePause(s->voice_);
+                else if (!held && st != AL_PLAYING && queued > 0) alSourcePlay(s->voice_);  // also after running dry
+                else if (!held && queued == 0) { Stop(s); continue; }
+            }
+        } else if (s->state_ == AudioSource::State::Playing) {
             if (s->voice_) {
                 Sync(s);
                 ALint st = AL_STOPPED;

@@ -45,6 +45,9 @@ public:
 private:
     AudioModule() = default;
     void Sync(AudioSource* s);
+    void StartStream(AudioSource* s, bool fromStart);
+    void FeedStream(AudioSource* s, double dt, bool held);
+    void FreeStreamBuffers(AudioSource* s);
     uint32_t AcquireVoice();
     void ReleaseVoice(uint32_t voice);
 
@@ -59,4 +62,5 @@ private:
     std::vector<uint32_t> freeVoices_;
     std::vector<OneShot> oneShots_;
     double lastTime_ = -1.0;
+    std::vector<int16_t> streamScratch_;  // one buffer of decoded track samples
 };

@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioStream.h"
+#include "platform/engine/Log.h"
 
 REGISTER_COMPONENT(AudioSource);
 
@@ -24,17 +26,35 @@ void AudioSource::Bind(ClassBinder<AudioSource>& b) {
     b.Message("Stop", &AudioSource::Stop);
 }
 
+AudioSource::AudioSource() = default;
+AudioSource::~AudioSource() = default;
+
 const std::shared_ptr<AudioClip>& AudioSource::loadedClip() {
     if (clip != loadedName_) {
         if (state_ != State::Stopped) AudioModule::Get().Stop(this);
         loadedName_ = clip;
-        clip_ = clip.empty() ? nullptr : AudioClip::Load(clip);
+        clip_ = nullptr;
+        stream_.reset();
+        if (AudioStream::IsStreamName(clip)) {
+            std::string error;
+            stream_ = AudioStream::Open(clip, error);
+            if (!stream_) Log::Error(error);
+        } else if (!clip.empty()) {
+            clip_ = AudioClip::Load(clip);
+        }
     }
     return clip_;
 }
 
+AudioStream* AudioSource::loadedStream() {
+    loadedClip();
+    return stream_.get();
+}
+
+bool AudioSource::HasSound() { return loadedClip() || stream_; }
+
 void AudioSource::Play() {
-    if (!loadedClip()) return;  // nothing to play; the load error was logged
+    if (!HasSound()) return;  // nothing to play; the load error was logged
     AudioModule::Get().Start(this, state_ != State::Paused);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 
 class AudioClip;
+class AudioStream;
 
 class AudioSource : public Component {
     COMPONENT_CLASS(AudioSource);
@@ -36,8 +37,15 @@ class AudioSource : public Component {
     /// Playback position in seconds.
     float time() const;
 
-    /// The loaded clip (null when `clip` is empty or failed to load).
+    /// The loaded clip (null when `clip` is empty, failed to load, or is a streamed track).
     const std::shared_ptr<AudioClip>& loadedClip();
+    /// The streamed track when `clip` names one ("music/..."), else null.
+    AudioStream* loadedStream();
+    /// True when the source has something to play (a clip or a track).
+    bool HasSound();
+
+    AudioSource();
+    ~AudioSource() override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,4 +58,6 @@ class AudioSource : public Component {
     double position_ = 0.0;          // seconds into the clip, tracked by the null device
     std::string loadedName_;
     std::shared_ptr<AudioClip> clip_;
+    std::unique_ptr<AudioStream> stream_;
+    uint32_t streamBuffers_[4] = {0, 0, 0, 0};  // device buffers cycled by a streamed track
 };

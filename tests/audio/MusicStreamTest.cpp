@@ -1,0 +1,105 @@
+// Music streamed from the game's Ogg Vorbis tracks: long plays loop without running dry on the
+// silent device and on a real (null-driver) OpenAL device; broken or missing tracks say so.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <AL/al.h>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioStream.h"
+#include "support/EngineFixture.h"
+
+using MusicStream = EngineFixture;
+
+TEST_F(MusicStream, TracksAreLongStereoAndLoopForTenMinutesOnTheSilentDevice) {
+    for (const char* name : {"music/menu_theme", "music/drive_theme"}) {
+        std::string error;
+        auto track = AudioStream::Open(name, error);
+        ASSERT_TRUE(track) << error;
+        EXPECT_EQ(track->channels(), 2) << name;
+        EXPECT_EQ(track->frequency(), 44100) << name;
+        EXPECT_GE(track->length(), 60.0) << name;
+    }
+    auto* music = Make("Music")->AddComponent<AudioSource>();
+    music->clip = "music/drive_theme";
+    music->loop = true;
+    music->Play();
+    ASSERT_TRUE(music->isPlaying());
+    StepSeconds(600.0, 0.1f);
+    EXPECT_TRUE(music->isPlaying());
+    AudioStream* track = music->loadedStream();
+    ASSERT_TRUE(track);
+    // Ten minutes of samples went through the decoder, wrapping round the track.
+    EXPECT_NEAR(static_cast<double>(track->framesDecoded()) / 44100.0, 600.0, 1.0);
+    EXPECT_LT(music->time(), track->length());
+
+    // Without loop the track ends on time.
+    music->Stop();
+    music->loop = false;
+    music->Play();
+    StepSeconds(track->length() - 1.0, 0.1f);
+    EXPECT_TRUE(music->isPlaying());
+    StepSeconds(2.0, 0.1f);
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(MusicStream, MissingOrBrokenTracksLogOneErrorAndStaySilent) {
+    std::string error;
+    EXPECT_FALSE(AudioStream::Open("music/no_such_track", error));
+    EXPECT_NE(error.find("no_such_track"), std::string::npos) << error;
+    struct Case { std::string bytes; const char* expected; };
+    std::string truncated(200, '\0');
+    truncated.replace(0, 4, "OggS");
+    const Case cases[] = {
+        {"RIFF....WAVEfmt ", "not an Ogg Vorbis file"},
+        {truncated, "cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(AudioStream::FromBytes(c.bytes, "bad.ogg", error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("bad.ogg", 0), 0u) << error;
+    }
+    Log::ClearCapture();
+    auto* s = Make("Music")->AddComponent<AudioSource>();
+    s->clip = "music/no_such_track";
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_NE(Log::Captured().find("no_such_track"), std::string::npos);
+}
+
+class MusicOnDevice : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        AudioModule::Get().Shutdown();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        AudioModule::Get().Init(false);
+        if (!AudioModule::Get().hasDevice()) GTEST_SKIP() << "OpenAL opened no device here";
+    }
+    void TearDown() override {
+        AudioModule::Get().Shutdown();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(MusicOnDevice, TheDeviceIsFedBufferByBufferAndNeverRunsDry) {
+    auto* music = Make("Music")->AddComponent<AudioSource>();
+    music->clip = "music/menu_theme";
+    music->loop = true;
+    music->Play();
+    ALint queued = 0;
+    alGetSourcei(music->voice_, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(queued, 4);
+    // The null driver mixes in real time; frames of a few milliseconds keep the queue topped up.
+    for (int i = 0; i < 120; ++i) Step(1, 1.0f / 60.0f);
+    EXPECT_TRUE(music->isPlaying());
+    alGetSourcei(music->voice_, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(queued, 4);
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(AudioModule::Get().voicesPlaying(), 0);
+}
