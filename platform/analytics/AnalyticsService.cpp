@@ -1,11 +1,11 @@
 // Analytics events as JSON lines in the data directory.
 #include "platform/analytics/AnalyticsService.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Utf8.h"
@@ -105,16 +105,13 @@ void AnalyticsService::Write(std::string_view name, const std::string_view* para
     const std::string line = EventLine(Time::NowTicks(), name, parameter, value);
     const std::string path = FilePath();
     // Appending a whole line with one write keeps every line intact even if the game dies later.
-    FILE* f = std::fopen(path.c_str(), "ab");
-    bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    int err = errno;
-    if (f && std::fclose(f) != 0) { ok = false; err = errno; }
-    if (ok) {
+    std::string error;
+    if (FileWriter::Append(path, line, &error)) {
         if (failedPath_ == path) failedPath_.clear();
         return;
     }
     if (failedPath_ != path) {  // say it once per file, not once per event
         failedPath_ = path;
-        Log::Error("Analytics: cannot append to " + path + ": " + std::strerror(err));
+        Log::Error("Analytics: " + error);
     }
 }

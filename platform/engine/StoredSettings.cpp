@@ -1,16 +1,12 @@
-// Stored settings in "settings.ini" (key=value lines), and atomic file writes.
+// Stored settings in "settings.ini" (key=value lines).
 #include "platform/engine/StoredSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/FileReader.h"
@@ -18,65 +14,34 @@
 
 bool ReadFile(const std::string& path, std::string& out) { return FileReader::Read(path, out); }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " " + path + ": " + std::strerror(errno);
-        return false;
-    };
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create");
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return fail("cannot write");
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot flush");
-    }
-    ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot replace");
-    }
-    // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
 namespace {
 struct Store {
     bool loaded = false;
     std::string loadedFrom;
     std::map<std::string, int, std::less<>> values;
+    std::vector<std::string> unread;  // lines that could not be read, written back as they were
 };
 Store& S() {
     static Store s;
     return s;
 }
 std::string FilePath() { return Application::persistentDataPath() + "/settings.ini"; }
+constexpr const char* kHeader = "# Vardello stored settings";
+
+// "key=value" with a 32-bit integer value; false for anything else.
+bool ParseLine(std::string_view line, std::string& key, int& value) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    std::string_view number = line.substr(eq + 1);
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    int64_t v = 0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (number.empty() || r.ec != std::errc() || r.ptr != number.data() + number.size()) return false;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    key.assign(line.substr(0, eq));
+    value = static_cast<int>(v);
+    return true;
+}
 
 void EnsureLoaded() {
     Store& s = S();
@@ -85,6 +50,7 @@ void EnsureLoaded() {
     s.loaded = true;
     s.loadedFrom = path;
     s.values.clear();
+    s.unread.clear();
     std::string text;
     if (!ReadFile(path, text)) return;
     std::istringstream in(text);
@@ -92,23 +58,35 @@ void EnsureLoaded() {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
-        size_t eq = line.find('=');
-        char* end = nullptr;
-        long v = eq == std::string::npos ? 0 : std::strtol(line.c_str() + eq + 1, &end, 10);
-        if (eq == std::string::npos || eq == 0 || !end || *end != '\0') {
-            Log::Warning(path + ":" + std::to_string(lineNo) + ": ignored malformed setting '" + line + "'");
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // written on another system
+        if (line.empty() || line == kHeader) continue;
+        std::string key;
+        int value = 0;
+        if (line[0] != '#' && ParseLine(line, key, value)) {
+            s.values[key] = value;
             continue;
         }
-        s.values[line.substr(0, eq)] = static_cast<int>(v);
+        if (line[0] != '#')
+            Log::Warning(path + ":" + std::to_string(lineNo) + ": setting '" + line +
+                         "' is not key=integer (32 bits): ignored, and kept in the file");
+        s.unread.push_back(line);
     }
 }
 
 void SaveStore() {
-    std::string text = "# Vardello stored settings\n";
+    std::string text = std::string(kHeader) + "\n";
+    for (const std::string& line : S().unread) text += line + "\n";
     for (const auto& [k, v] : S().values) text += k + "=" + std::to_string(v) + "\n";
     std::string error;
-    if (!WriteFileAtomic(FilePath(), text.data(), text.size(), &error)) Log::Error("Settings not saved: " + error);
+    if (!FileWriter::WriteAtomic(FilePath(), text, &error)) Log::Error("Settings not saved: " + error);
+}
+
+// A value set or deleted replaces an unreadable line of the same key.
+void ForgetUnread(std::string_view key) {
+    std::vector<std::string>& unread = S().unread;
+    std::erase_if(unread, [key](const std::string& line) {
+        return line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=';
+    });
 }
 
 bool ValidKey(std::string_view key) {
@@ -134,6 +112,7 @@ void StoredSettings::SetInt(std::string_view key, int value) {
     }
     EnsureLoaded();
     S().values[std::string(key)] = value;
+    ForgetUnread(key);
     SaveStore();
 }
 
@@ -142,12 +121,14 @@ void StoredSettings::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);
     if (it == S().values.end()) return;
     S().values.erase(it);
+    ForgetUnread(key);
     SaveStore();
 }
 
 void StoredSettings::DeleteAll() {
     EnsureLoaded();
     S().values.clear();
+    S().unread.clear();
     SaveStore();
 }
 

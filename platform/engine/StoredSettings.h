@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/FileWriter.h"
+
 class StoredSettings {
 public:
     static bool HasKey(std::string_view key);
@@ -16,10 +18,5 @@ public:
     static void Reload();
 };
 
-using PlayerPrefs = StoredSettings;
-
-/// Writes a file through a temporary file in the same directory, flushed and renamed over the
-/// target; the old file stays intact on failure. Returns false and sets error on failure.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 /// Reads a whole file through FileReader (a packaged asset on a phone); false when it cannot be read.
 bool ReadFile(const std::string& path, std::string& out);

@@ -19,6 +19,15 @@ struct JsonValue {
     std::vector<JsonValue> items;                              // Array
     std::vector<std::pair<std::string, JsonValue>> members;   // Object, in file order
 
+    // Declared here and defined with the reader: a value holds pairs of itself, which are
+    // complete only once the class is.
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
+
     /// Member of an object by key; null when absent or when this is not an object.
     const JsonValue* Find(std::string_view key) const;
     /// "null", "boolean", "number", "string", "array" or "object".

@@ -14,6 +14,7 @@
 #include <stb_image_write.h>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -270,18 +271,9 @@ bool RenderModule::ReadFrame(const std::string& file, std::string& error) {
         error = "cannot encode the frame as PNG for " + file;
         return false;
     }
-    errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        error = "cannot write " + file + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-    int writeErrno = errno;
-    if (std::fclose(out) != 0 && written) { written = false; writeErrno = errno; }
-    if (!written) {
-        std::remove(file.c_str());
-        error = "cannot write " + file + " (" + std::strerror(writeErrno ? writeErrno : EIO) + ")";
+    std::string why;
+    if (!FileWriter::WriteAtomic(file, png.data(), png.size(), &why)) {
+        error = why;
         return false;
     }
     return true;

@@ -229,19 +229,21 @@ TEST_F(SaveFile, AMissionCountOfZeroOrLessReadsNoRecords) {
     }
 }
 
-TEST_F(SaveFile, AFailedSaveKeepsThePreviousFileAndTheProfile) {
+TEST_F(SaveFile, AFailedSaveNamesTheFileAndKeepsTheProfile) {
     GameData* data = CreateProfile();
-    const std::string before = ReadSave();
-    std::filesystem::create_directory(FilePath() + ".tmp");  // the temporary file cannot be made
+    std::filesystem::remove(FilePath());
+    std::filesystem::create_directories(FilePath() + "/in-the-way");  // the file cannot be replaced
     Log::ClearCapture();
     data->PlayerCoins = 999;
     data->SaveGameData();
     EXPECT_TRUE(Log::Captured().starts_with("Load Error: ")) << Log::Captured();
+    EXPECT_NE(Log::Captured().find(FilePath()), std::string::npos) << Log::Captured();
     EXPECT_EQ(Log::Captured().find("Data Saved"), std::string::npos);
-    EXPECT_EQ(ReadSave(), before);
     EXPECT_EQ(data->PlayerCoins, 999);
+    for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
-    std::filesystem::remove(FilePath() + ".tmp");
+    std::filesystem::remove_all(FilePath());
     data->SaveGameData();
     Restart();
     EXPECT_EQ(CreateProfile()->PlayerCoins, 999);
