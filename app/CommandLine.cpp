@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 std::string CommandLine::Usage() {
@@ -17,6 +19,14 @@ std::string CommandLine::Usage() {
            "  --ads SETTINGS        desktop ad service settings, e.g. load=0.5,fail=0,video=5\n"
            "  --content DIR         game content directory\n"
            "  --gles                draw through OpenGL ES 3.0 (as phones do) instead of OpenGL 3.3\n"
+           "  --window WxH          window size in pixels (headless: the screen size), e.g. 2400x1080\n"
+           "  --fullscreen          fill the display\n"
+           "  --safe-area L,T,R,B   pixels at the left, top, right, bottom edge the UI keeps clear of\n"
+           "  --no-vsync            do not wait for the display's refresh\n"
+           "  --fps N               at most N frames a second (0: no limit; default: the display's rate)\n"
+           "  --stats FILE          write frame statistics (frame times, draw calls, 3D size) to FILE\n"
+           "  --quality-ceiling N   highest quality level (0-5) the game may use on this machine\n"
+           "  --render-scale P[-Q]  3D view at P% of the window, or between P% and Q% to hold the frame rate\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -37,6 +47,54 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--version") version = true;
         else if (a == "--gles") gles = true;
+        else if (a == "--fullscreen") fullscreen = true;
+        else if (a == "--no-vsync") vsync = false;
+        else if (a == "--stats") { if (!value(statsFile)) return false; if (statsFile.empty()) { error = "--stats needs a file"; return false; } }
+        else if (a == "--window") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 320 || h < 240 ||
+                w > 16384 || h > 16384) {
+                error = "--window needs WIDTHxHEIGHT in pixels (at least 320x240), not '" + v + "'";
+                return false;
+            }
+            width = w;
+            height = h;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return false;
+            int e[4] = {};
+            char rest = 0;
+            if (std::sscanf(v.c_str(), "%d,%d,%d,%d%c", &e[0], &e[1], &e[2], &e[3], &rest) != 4 ||
+                std::min({e[0], e[1], e[2], e[3]}) < 0) {
+                error = "--safe-area needs four pixel counts LEFT,TOP,RIGHT,BOTTOM, not '" + v + "'";
+                return false;
+            }
+            std::copy(e, e + 4, safeArea);
+        } else if (a == "--fps" || a == "--quality-ceiling") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            long n = std::strtol(v.c_str(), &end, 10);
+            bool fpsOption = a == "--fps";
+            if (v.empty() || *end || errno || n < 0 || n > (fpsOption ? 1000 : 5)) {
+                error = a + (fpsOption ? " needs frames a second 0..1000" : " needs a level 0..5") + ", not '" + v + "'";
+                return false;
+            }
+            (fpsOption ? fps : qualityCeiling) = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value(v)) return false;
+            int lo = 0, hi = 0;
+            char dash = 0, rest = 0;
+            int got = std::sscanf(v.c_str(), "%d%c%d%c", &lo, &dash, &hi, &rest);
+            if (got == 1) hi = lo;
+            if (!((got == 1) || (got == 3 && dash == '-')) || lo < 25 || hi > 100 || lo > hi) {
+                error = "--render-scale needs a percentage 25..100 or a range such as 50-100, not '" + v + "'";
+                return false;
+            }
+            renderScaleMin = lo;
+            renderScaleMax = hi;
+        }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; if (dataDir.empty()) { error = "--data-dir needs a directory"; return false; } }
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--remote-config") { if (!value(remoteConfig)) return false; }

@@ -17,6 +17,14 @@ struct CommandLine {
     std::string remoteConfig;  // --remote-config FILE
     std::string ads;           // --ads SETTINGS
     std::string contentDir;    // --content DIR
+    int width = 1280, height = 720;  // --window WxH (headless: the virtual screen)
+    bool fullscreen = false;   // --fullscreen
+    int safeArea[4] = {0, 0, 0, 0};  // --safe-area L,T,R,B: pixels the UI keeps clear of
+    bool vsync = true;         // --no-vsync turns it off
+    int fps = -1;              // --fps N: frame cap (0 = none); -1 = the setting, else the display's rate
+    std::string statsFile;     // --stats FILE: frame statistics written at the end
+    int qualityCeiling = -1;   // --quality-ceiling N (0..5); -1 = the setting, else chosen for the device
+    int renderScaleMin = -1, renderScaleMax = -1;  // --render-scale P or P1-P2 (percent of the window)
 
     /// Parses argv; false with `error` set on an unknown option or a bad value.
     bool Parse(const std::vector<std::string>& args, std::string& error);

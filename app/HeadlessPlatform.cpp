@@ -1,6 +1,8 @@
 // The headless host: a fixed frame time and nothing to show.
 #include "app/HostPlatform.h"
 
+#include <chrono>
+
 #include "platform/audio/AudioModule.h"
 #include "platform/engine/Application.h"
 #include "platform/render/RenderModule.h"
@@ -18,11 +20,18 @@ public:
     }
     void PollEvents() override {}
     float FrameSeconds() override { return dt_; }
-    void Present() override {}
+    void Present() override {
+        // The frame's working time on the wall clock; its interval is the fixed step.
+        auto now = std::chrono::steady_clock::now();
+        float workMs = std::chrono::duration<float, std::milli>(now - frameStart_).count();
+        RenderModule::Get().FrameDone(workMs, dt_ * 1000.0f, dt_ * 1000.0f, false);
+        frameStart_ = std::chrono::steady_clock::now();
+    }
     void Shutdown() override {}
 
 private:
     float dt_;
+    std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
 };
 }  // namespace
 

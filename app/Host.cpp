@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
@@ -17,19 +18,28 @@
 #include "app/CommandLine.h"
 #include "app/HostPlatform.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Automation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/StoredSettings.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/RenderModule.h"
 
 namespace {
 
 // 2026-01-01 12:00:00 in 100-ns ticks since 0001-01-01: the virtual clock's start in headless runs.
 constexpr int64_t kVirtualClockStart = 639028656000000000LL;
 
-// Stored setting: 1 draws through OpenGL ES 3.0 on the desktop too.
+// Stored settings of the host: 1 draws through OpenGL ES 3.0 on the desktop too; the frame cap
+// (0 none); the quality ceiling (0..5; absent: chosen for the machine); the 3D share limits (%).
 constexpr const char* kGlesSetting = "RendererGLES";
+constexpr const char* kFpsSetting = "FrameRateCap";
+constexpr const char* kCeilingSetting = "QualityCeiling";
+constexpr const char* kScaleMinSetting = "RenderScaleMin";
+constexpr const char* kScaleMaxSetting = "RenderScaleMax";
+constexpr int kDefaultScaleMin = 50;
 
 bool MakeDirs(const std::string& path, std::string& error) {
     std::string partial;
@@ -61,6 +71,35 @@ std::string DefaultDataDir() {
     std::string p = pref;
     SDL_free(pref);
     return p;
+}
+
+// The player's limits for weak devices: the highest quality level, and the share of the window
+// the 3D view may shrink to (percent) to hold the frame rate.
+void ApplyRenderLimits(const CommandLine& cl) {
+    RenderModule& render = RenderModule::Get();
+    if (cl.qualityCeiling >= 0) render.SetQualityCeiling(cl.qualityCeiling);
+    else if (StoredSettings::HasKey(kCeilingSetting)) render.SetQualityCeiling(StoredSettings::GetInt(kCeilingSetting));
+    int lo = cl.renderScaleMin >= 0 ? cl.renderScaleMin : StoredSettings::GetInt(kScaleMinSetting, kDefaultScaleMin);
+    int hi = cl.renderScaleMax >= 0 ? cl.renderScaleMax : StoredSettings::GetInt(kScaleMaxSetting, 100);
+    render.SetRenderScaleLimits(static_cast<float>(lo) / 100.0f, static_cast<float>(hi) / 100.0f);
+}
+
+// Frame figures for scripts: "print fps", "print frametime" (median working time, ms), ...
+void RegisterFrameQueries() {
+    auto number = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+    };
+    AutomationQueries::Register("fps", [number] { return number(FrameStats::Get().fps()); });
+    AutomationQueries::Register("frametime", [number] { return number(FrameStats::Get().medianMs()); });
+    AutomationQueries::Register("frametime90", [number] { return number(FrameStats::Get().p90Ms()); });
+    AutomationQueries::Register("drawcalls", [] { return std::to_string(FrameStats::Get().drawCalls()); });
+    AutomationQueries::Register("resolution3d", [] {
+        return std::to_string(FrameStats::Get().sceneWidth()) + "x" + std::to_string(FrameStats::Get().sceneHeight());
+    });
+    AutomationQueries::Register("quality", [] { return std::to_string(RenderModule::Get().qualityLevel()); });
+    AutomationQueries::Register("framestats", [] { return FrameStats::Get().Summary(); });
 }
 
 int FailStart(const std::string& message) {
@@ -114,7 +153,15 @@ int RunHost(const std::vector<std::string>& args) {
     HostConfig host;
     // OpenGL ES from the command line or from the stored setting (1 = ES 3.0).
     host.gles = cl.gles || StoredSettings::GetInt(kGlesSetting, 0) == 1;
+    host.width = cl.width;
+    host.height = cl.height;
+    host.fullscreen = cl.fullscreen;
+    host.vsync = cl.vsync;
+    host.fps = cl.fps >= 0 ? cl.fps : StoredSettings::GetInt(kFpsSetting, -1);
+    Screen::SetSafeArea({cl.safeArea[0], cl.safeArea[1], cl.safeArea[2], cl.safeArea[3]});
     if (!platform->Init(host, error)) return FailStart(error);
+    ApplyRenderLimits(cl);
+    RegisterFrameQueries();
 
     // 4. The first scene.
     Engine& engine = Engine::Get();
@@ -145,6 +192,10 @@ int RunHost(const std::vector<std::string>& args) {
     while (!Application::quitRequested()) {
         Input::BeginFrame();
         platform->PollEvents();
+        if (platform->Suspended()) {  // in the background: no frames until the phone brings the game back
+            platform->Idle();
+            continue;
+        }
         // The script runs up to its next wait first, so commands after its last frame still run.
         if (scripted && !runner.BeforeFrame(std::cout)) {
             exitCode = runner.exitCode();
@@ -165,6 +216,12 @@ int RunHost(const std::vector<std::string>& args) {
         exitCode = 1;
     } else if (Application::quitRequested() && exitCode == 0) {
         exitCode = Application::exitCode();
+    }
+
+    if (!cl.statsFile.empty()) {
+        std::string statsError;
+        if (FrameStats::Get().Write(cl.statsFile, statsError)) Log::Info("Frame statistics written: " + cl.statsFile);
+        else std::cerr << "vardello: " << statsError << std::endl;
     }
 
     // 6. Shut down: quit notifications, objects, platform.

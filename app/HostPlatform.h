@@ -10,6 +10,7 @@ struct HostConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool gles = false;  // ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
+    int fps = -1;       // frame cap: -1 the display's rate when vsync does not pace, 0 none, else N
 };
 
 class HostPlatform {
@@ -22,8 +23,12 @@ public:
     virtual void PollEvents() = 0;
     /// Seconds the last frame took (a fixed step when headless).
     virtual float FrameSeconds() = 0;
-    /// Shows the drawn frame.
+    /// Shows the drawn frame (and waits until the next one is due, when frames are paced).
     virtual void Present() = 0;
+    /// True while the game is in the background: no frames run, nothing is drawn.
+    virtual bool Suspended() const { return false; }
+    /// Waits a little for events while suspended.
+    virtual void Idle() {}
     virtual void Shutdown() = 0;
 };
 

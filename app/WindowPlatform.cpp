@@ -114,8 +114,11 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
-    if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Warning("No vertical sync on this display");
+    es_ = es;
+    vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (config.vsync && !vsync_) Log::Debug("No vertical sync on this display; the frame limiter paces the game");
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    fpsCap_ = config.fps;
     UpdateScreenSize();
 
     // 3. The drawing and sound modules.
@@ -131,8 +134,36 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     // A phone's own accelerometer, where the machine has one.
     for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
-    last_ = SDL_GetPerformanceCounter();
+    ConfigurePacing();
+    last_ = frameStart_ = lastPresent_ = nextDue_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void WindowPlatform::ConfigurePacing() {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    int refresh = SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    // The display's vsync paces the game where it works; elsewhere the limiter holds the display's
+    // rate (or the cap), so an idle menu does not burn the battery drawing frames nobody sees.
+    int rate = fpsCap_ > 0 ? fpsCap_ : refresh;
+    limiting_ = fpsCap_ != 0 && (!vsync_ || rate < refresh);
+    periodMs_ = 1000.0f / static_cast<float>(rate);
+}
+
+void WindowPlatform::Pace(uint64_t now) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const auto period = static_cast<uint64_t>(static_cast<double>(periodMs_) * 0.001 * static_cast<double>(freq));
+    nextDue_ += period;
+    // Far behind (a hitch, a breakpoint): start counting again from now rather than racing to catch up.
+    if (now > nextDue_ + period || nextDue_ > now + 2 * period) nextDue_ = now + period;
+    for (;;) {
+        uint64_t t = SDL_GetPerformanceCounter();
+        if (t >= nextDue_) break;
+        double leftMs = static_cast<double>(nextDue_ - t) * 1000.0 / static_cast<double>(freq);
+        // The system's sleep overshoots by up to a millisecond; the last stretch is waited out.
+        if (leftMs > 1.5) SDL_Delay(static_cast<Uint32>(leftMs - 1.0));
+        else SDL_Delay(0);
+    }
 }
 
 void WindowPlatform::SetContextAttributes(bool es) {
@@ -234,6 +265,47 @@ void WindowPlatform::SetPaused(bool paused) {
     Engine::Get().NotifyApplicationPause(paused);
 }
 
+void WindowPlatform::EnterBackground() {
+    if (background_) return;
+    background_ = true;
+    ReleaseAll();
+    // Every component hears the pause: the profile is saved, the drive stops and shows its pause
+    // panel; nothing runs again until the phone brings the game back.
+    SetPaused(true);
+    AudioListener::SetPause(true);
+}
+
+void WindowPlatform::EnterForeground() {
+    if (!background_) return;
+    background_ = false;
+    // Some phones drop the GL context while the game is away; everything on it is built again.
+    if (SDL_GL_MakeCurrent(window_, gl_) != 0) {
+        Log::Info(std::string("The GL context was lost in the background (") + SDL_GetError() + "); rebuilding it");
+        std::string error;
+        if (!RebuildContext(error)) Application::Fail("cannot rebuild the GL context: " + error);
+    }
+    UpdateScreenSize();
+    AudioListener::SetPause(false);
+    SetPaused(false);
+    // The time away is no frame: pacing and frame times start again from now.
+    last_ = frameStart_ = lastPresent_ = nextDue_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowPlatform::RebuildContext(std::string& error) {
+    RenderModule& render = RenderModule::Get();
+    render.ContextLost();  // forgets every GL name; none of them means anything any more
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    SetContextAttributes(es_);
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(vsync_ ? 1 : 0);
+    return render.ContextRestored(error);
+}
+
 void WindowPlatform::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: Application::Quit(0); break;
@@ -328,15 +400,8 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
                 default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            ReleaseAll();
-            SetPaused(true);
-            AudioListener::SetPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            AudioListener::SetPause(false);
-            SetPaused(false);
-            break;
+        case SDL_APP_WILLENTERBACKGROUND: EnterBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: EnterForeground(); break;
         default: break;
     }
 }
@@ -399,7 +464,31 @@ float WindowPlatform::FrameSeconds() {
     return std::clamp(dt, 0.0001f, 0.25f);
 }
 
-void WindowPlatform::Present() { SDL_GL_SwapWindow(window_); }
+void WindowPlatform::Present() {
+    SDL_GL_SwapWindow(window_);
+    uint64_t now = SDL_GetPerformanceCounter();
+    const double toMs = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    auto workMs = static_cast<float>(static_cast<double>(now - frameStart_) * toMs);
+    auto intervalMs = static_cast<float>(static_cast<double>(now - lastPresent_) * toMs);
+    lastPresent_ = now;
+    // A display that claims vsync but shows frames far faster than its rate does not pace them.
+    if (vsync_ && !limiting_ && fpsCap_ != 0) {
+        fastFrames_ = intervalMs < periodMs_ * 0.6f ? fastFrames_ + 1 : 0;
+        if (fastFrames_ > 120) {
+            Log::Debug("Vertical sync does not pace this display; the frame limiter does");
+            vsync_ = false;
+            ConfigurePacing();
+        }
+    }
+    RenderModule::Get().FrameDone(workMs, intervalMs, periodMs_, vsyncPaces());
+    if (limiting_) Pace(now);
+    else nextDue_ = now;
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowPlatform::Suspended() const { return background_; }
+
+void WindowPlatform::Idle() { SDL_WaitEventTimeout(nullptr, 250); }
 
 void WindowPlatform::Shutdown() {
     UISystem::SetSoundPlayer(nullptr);

@@ -1,5 +1,6 @@
-// The windowed host: an SDL2 window with an OpenGL 3.3 core context, the drawing and sound
-// modules on it, and keyboard, mouse, touch and gamepads fed into Input.
+// The windowed host: an SDL2 window with an OpenGL 3.3 core or ES 3.0 context, the drawing and
+// sound modules on it, keyboard, mouse, touch and gamepads fed into Input, the phone's lifecycle
+// (background, foreground, a lost GL context) and the pacing of frames.
 #pragma once
 
 #include <map>
@@ -20,11 +21,20 @@ public:
     void PollEvents() override;
     float FrameSeconds() override;
     void Present() override;
+    bool Suspended() const override;
+    void Idle() override;
     void Shutdown() override;
 
     SDL_Window* window() const { return window_; }
     /// Switches between a window and the desktop-sized full screen (F11).
     void ToggleFullscreen();
+    /// Throws the GL context away and builds a new one with every texture, buffer and shader, as
+    /// after a phone dropped it in the background; false with `error` set when that fails.
+    bool RebuildContext(std::string& error);
+    /// Frame time the pacing holds (milliseconds), and whether the display's vsync does it.
+    float framePeriodMs() const { return periodMs_; }
+    bool vsyncPaces() const { return vsync_ && !limiting_; }
+    bool inBackground() const { return background_; }
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -34,6 +44,12 @@ private:
     void CloseController(int instanceId);
     void FeedGamepadAxes();
     void SetPaused(bool paused);
+    void EnterBackground();
+    void EnterForeground();
+    /// Chooses the frame period and whether the limiter sleeps.
+    void ConfigurePacing();
+    /// Sleeps until the next frame is due (the limiter, when the display does not pace).
+    void Pace(uint64_t now);
     /// Lets go of every key, pad button, the pointer and the touches: their releases happen
     /// where this window cannot hear them (another program has the focus, the phone is away).
     void ReleaseAll();
@@ -47,6 +63,14 @@ private:
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     uint64_t last_ = 0;
+    uint64_t frameStart_ = 0, lastPresent_ = 0, nextDue_ = 0;
+    bool vsync_ = false;       // the display's vsync is on
+    bool limiting_ = false;    // the frame limiter sleeps to the period
+    int fpsCap_ = -1;
+    float periodMs_ = 1000.0f / 60.0f;
+    int fastFrames_ = 0;       // frames in a row far shorter than vsync would allow
+    bool background_ = false;
+    bool es_ = false;
     bool sdlStarted_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;                          // the left button, as this window saw it

@@ -57,6 +57,10 @@ void GameData::Awake() {
     if (catalogueLoaded_) LoadGameData();
 }
 
+void GameData::OnApplicationPause(bool paused) {
+    if (paused && instance_.Get() == this && catalogueLoaded_) SaveGameData();
+}
+
 int32_t GameData::FuelRefillPrice() const {
     return curSweeperIngameData ? curSweeperIngameData->curSweeperData().FuelRefillPrice : 0;
 }

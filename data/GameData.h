@@ -72,6 +72,8 @@ class GameData : public Component {
     bool catalogueLoaded() const { return catalogueLoaded_; }
 
     void Awake() override;
+    /// Going to the background saves the profile: a phone may end the game there unasked.
+    void OnApplicationPause(bool paused) override;
 
 private:
     bool catalogueLoaded_ = false;

@@ -1,6 +1,7 @@
 // Application-wide state: data directory, quitting, fatal errors, web pages, quality, screen.
 #include "platform/engine/Application.h"
 
+#include <algorithm>
 #include <map>
 
 #include <SDL.h>
@@ -18,6 +19,7 @@ struct AppState {
     std::function<void(const std::string&)> openUrl;
     std::map<std::string, std::string> options;
     int quality = 3;
+    SafeInsets safe;
     std::function<void(int)> qualityChanged;
     int width = 1280, height = 720;
 };
@@ -54,6 +56,7 @@ void Application::ResetState() {
     A().exitCode = 0;
     A().failure.clear();
     A().options.clear();
+    A().safe = SafeInsets{};
 }
 
 void Application::OpenURL(const std::string& url) {
@@ -86,3 +89,11 @@ void QualitySettings::SetOnChanged(std::function<void(int)> handler) { A().quali
 int Screen::width() { return A().width; }
 int Screen::height() { return A().height; }
 void Screen::SetSize(int w, int h) { A().width = w; A().height = h; }
+SafeInsets Screen::safeArea() { return A().safe; }
+void Screen::SetSafeArea(SafeInsets insets) {
+    insets.left = std::max(0, insets.left);
+    insets.top = std::max(0, insets.top);
+    insets.right = std::max(0, insets.right);
+    insets.bottom = std::max(0, insets.bottom);
+    A().safe = insets;
+}

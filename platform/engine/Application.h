@@ -40,9 +40,17 @@ public:
     static void SetOnChanged(std::function<void(int)> handler);
 };
 
+/// Pixels at each edge of the screen the UI keeps clear of (a notch, rounded corners, a
+/// gesture bar); the 3D view still fills the whole screen.
+struct SafeInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class Screen {
 public:
     static int width();
     static int height();
     static void SetSize(int w, int h);
+    static SafeInsets safeArea();
+    static void SetSafeArea(SafeInsets insets);
 };

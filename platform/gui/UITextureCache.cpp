@@ -53,6 +53,12 @@ Image Load(const std::string& path) {
     return img;
 }
 
+// The GL context the cached textures were made on.
+int& CacheGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
 bool HasGpu() {
     RenderModule& r = RenderModule::Get();
     return r.initialized() && !r.headless();
@@ -63,6 +69,11 @@ bool HasGpu() {
 void* UITextureCache::Get(const std::string& path) {
     if (path.empty() || !HasGpu()) return nullptr;
     auto& cache = Cache();
+    // Textures of a GL context that is gone: their names mean nothing now, load again.
+    if (CacheGeneration() != RenderModule::Get().contextGeneration()) {
+        cache.clear();
+        CacheGeneration() = RenderModule::Get().contextGeneration();
+    }
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, Load(path)).first;
     return it->second.id ? reinterpret_cast<void*>(static_cast<intptr_t>(it->second.id)) : nullptr;
@@ -78,7 +89,7 @@ bool UITextureCache::Size(const std::string& path, int& width, int& height) {
 
 void UITextureCache::Clear() {
     for (auto& [path, img] : Cache()) {
-        if (img.id && HasGpu()) glDeleteTextures(1, &img.id);
+        if (img.id && HasGpu() && CacheGeneration() == RenderModule::Get().contextGeneration()) glDeleteTextures(1, &img.id);
     }
     Cache().clear();
 }

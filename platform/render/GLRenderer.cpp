@@ -70,6 +70,7 @@ int GLRenderer::Program::U(const char* name) {
 }
 
 GLRenderer::~GLRenderer() {
+    if (abandoned_) return;
     for (auto& [key, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -424,6 +425,8 @@ void GLRenderer::Draw(const FrameView& view, RenderStats& stats) {
     glViewport(0, 0, width_, height_);
     stats.shadows = shadowSize_ > 0 && view.light && view.light->shadows;
     stats.msaaSamples = msaa_;
+    stats.sceneWidth = sceneW_;
+    stats.sceneHeight = sceneH_;
     glBindVertexArray(0);
     glUseProgram(0);
 }

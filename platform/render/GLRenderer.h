@@ -26,6 +26,7 @@ public:
     int maxSamples() const override { return maxSamples_; }
     /// Share of the window's size the 3D view is drawn at (0.25..1), scaled up to the window after.
     void SetRenderScale(float scale) override;
+    void Abandon() override { abandoned_ = true; }
     bool es() const { return es_; }
 
 private:
@@ -81,6 +82,7 @@ private:
     int width_ = 1, height_ = 1;
     int msaa_ = 0, maxSamples_ = 0;
     bool es_ = false;                 // a GL ES context (phones, or --gles)
+    bool abandoned_ = false;          // the context died first: nothing to free
     float scale_ = 1.0f;
     int sceneW_ = 1, sceneH_ = 1;     // the 3D view's size in pixels
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

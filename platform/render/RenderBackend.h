@@ -35,4 +35,6 @@ public:
     virtual int maxSamples() const { return 0; }
     /// Share of the window's size the 3D view is drawn at; the UI stays at the window's size.
     virtual void SetRenderScale(float scale) { (void)scale; }
+    /// The GL context is gone: the destructor must not free names that mean nothing any more.
+    virtual void Abandon() {}
 };

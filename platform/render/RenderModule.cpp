@@ -1,6 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/GuiFonts.h"
+#include "platform/render/FrameStats.h"
 #include "platform/render/GuiRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -93,6 +95,10 @@ bool RenderModule::InitWindow(SDL_Window* window, void* glContext, std::string& 
     headless_ = false;
     Resize(w, h);
     CreateGuiContext(true);
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ceiling_ = AutomaticQualityCeiling(renderer, SDL_GetCPUCount());
+    Log::Debug("Renderer: quality ceiling " + std::to_string(ceiling_) + " for " + renderer + " on " +
+               std::to_string(SDL_GetCPUCount()) + " cores");
     QualitySettings::SetOnChanged([this](int level) { ApplyQuality(level); });
     ApplyQuality(QualitySettings::GetQualityLevel());
     initialized_ = true;
@@ -125,6 +131,36 @@ void RenderModule::Shutdown() {
     guiFrameOpen_ = false;
     hasDrawData_ = false;
     quality_ = -1;
+    requested_ = -1;
+}
+
+void RenderModule::ContextLost() {
+    if (headless_) return;
+    if (backend_) backend_->Abandon();
+    backend_.reset();
+    if (gui_) gui_->Release(false);
+    ++generation_;
+}
+
+bool RenderModule::ContextRestored(std::string& error) {
+    if (headless_ || !window_) {
+        error = "no window to draw in";
+        return false;
+    }
+    auto gl = std::make_unique<GLRenderer>();
+    if (!gl->Init(error)) return false;
+    backend_ = std::move(gl);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Resize(w, h);
+    backend_->SetRenderScale(scaler_.scale());
+    ApplyQuality(requested_ >= 0 ? requested_ : QualitySettings::GetQualityLevel());
+    if (gui_ && !gui_->Init(error)) {
+        error = "GUI: " + error;
+        return false;
+    }
+    Log::Info("Renderer: GL context rebuilt");
+    return true;
 }
 
 void RenderModule::ProcessEvent(const SDL_Event& event) {
@@ -138,9 +174,38 @@ void RenderModule::Resize(int width, int height) {
 }
 
 void RenderModule::ApplyQuality(int level) {
-    level = std::clamp(level, 0, 5);
-    quality_ = level;
-    if (backend_) backend_->SetQuality(kLevels[level].shadowMap, kLevels[level].msaa);
+    requested_ = std::clamp(level, 0, 5);
+    quality_ = std::min(requested_, ceiling_);
+    if (backend_) backend_->SetQuality(kLevels[quality_].shadowMap, kLevels[quality_].msaa);
+}
+
+void RenderModule::SetQualityCeiling(int level) {
+    ceiling_ = std::clamp(level, 0, 5);
+    if (requested_ >= 0) ApplyQuality(requested_);
+}
+
+int RenderModule::AutomaticQualityCeiling(const std::string& renderer, int cpuCores) {
+    // A renderer that draws on the CPU pays for every pixel with the game's own cores.
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
+        if (renderer.find(software) != std::string::npos) return 1;
+    if (cpuCores <= 2) return 1;
+    if (cpuCores <= 4) return 3;
+    return 5;
+}
+
+void RenderModule::SetRenderScaleLimits(float minScale, float maxScale) {
+    scaler_.Configure(scaler_.targetMs(), minScale, maxScale);
+    scaler_.Reset();
+    if (backend_) backend_->SetRenderScale(scaler_.scale());
+}
+
+float RenderModule::renderScale() const { return scaler_.scale(); }
+
+void RenderModule::FrameDone(float workMs, float intervalMs, float targetMs, bool paced) {
+    FrameStats::Get().AddFrame(workMs, intervalMs, stats_.drawCalls, stats_.sceneWidth, stats_.sceneHeight);
+    if (headless_ || !backend_) return;
+    if (std::abs(scaler_.targetMs() - targetMs) > 0.01f) scaler_.Configure(targetMs, scaler_.minScale(), scaler_.maxScale());
+    if (scaler_.AddFrame(workMs, paced)) backend_->SetRenderScale(scaler_.scale());
 }
 
 bool RenderModule::shadowsEnabled() const { return quality_ >= 0 && kLevels[quality_].shadowMap > 0; }
@@ -169,7 +234,7 @@ void RenderModule::OnDraw() {
     if (headless_) return;
     if (Input::GetKeyDown(KeyCode::F12)) RequestScreenshot();  // the key, or the automation's "key F12"
     // The change handler applies new levels at once; this catches a handler replaced by someone else.
-    if (QualitySettings::GetQualityLevel() != quality_) ApplyQuality(QualitySettings::GetQualityLevel());
+    if (QualitySettings::GetQualityLevel() != requested_) ApplyQuality(QualitySettings::GetQualityLevel());
     if (window_) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -213,6 +278,8 @@ void RenderModule::DrawOverlay() {
         ImGui::Text("%d x %d, quality %d", width_, height_, quality_);
         ImGui::Text("meshes %d (transparent %d), particles %d", stats_.meshes, stats_.transparent, stats_.particles);
         ImGui::Text("draw calls %d, shadows %s, msaa %dx", stats_.drawCalls, stats_.shadows ? "on" : "off", stats_.msaaSamples);
+        ImGui::Text("3D %d x %d (%.0f%%), quality ceiling %d", stats_.sceneWidth, stats_.sceneHeight, renderScale() * 100.0f, ceiling_);
+        ImGui::Text("%s", FrameStats::Get().Summary().c_str());
     }
     ImGui::End();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/ResolutionScaler.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -21,6 +22,7 @@ struct RenderStats {
     int particles = 0;
     bool shadows = false;
     int msaaSamples = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // the 3D view's pixels (smaller than the window when scaled)
 };
 
 class RenderModule : public EngineModule {
@@ -36,14 +38,36 @@ public:
     bool initialized() const { return initialized_; }
     bool headless() const { return headless_; }
 
+    /// The GL context is gone (a phone dropped it): every GL name is forgotten, nothing is freed.
+    void ContextLost();
+    /// A new context is current: shaders, buffers, textures and the GUI's font are built again
+    /// (textures and meshes as they are next drawn); false with `error` set on failure.
+    bool ContextRestored(std::string& error);
+    /// Counts the GL contexts the module has drawn on: a cache of GL names made on an older one
+    /// must forget them.
+    int contextGeneration() const { return generation_; }
+
     /// Window events for ImGui's own widgets (the developer overlay).
     void ProcessEvent(const SDL_Event& event);
     /// The drawable size changed (pixels).
     void Resize(int width, int height);
 
-    /// Shadows and multisampling follow the quality level 0..5 (4: both on; 1: both off).
+    /// Shadows and multisampling follow the quality level 0..5 (4: both on; 1: both off), held
+    /// at the machine's ceiling.
     void ApplyQuality(int level);
+    /// The level in force (the requested one, at most the ceiling).
     int qualityLevel() const { return quality_; }
+    /// Highest level this machine uses; a higher request is held at it.
+    void SetQualityCeiling(int level);
+    int qualityCeiling() const { return ceiling_; }
+    /// The ceiling for a renderer and core count: software renderers and small CPUs start low.
+    static int AutomaticQualityCeiling(const std::string& renderer, int cpuCores);
+    /// Limits of the 3D view's share of the window (0.25..1); equal limits fix the share.
+    void SetRenderScaleLimits(float minScale, float maxScale);
+    float renderScale() const;
+    /// After each shown frame: its working time and interval (ms), the frame time to hold, and
+    /// whether the display's vsync paces it. Keeps the statistics and moves the 3D share.
+    void FrameDone(float workMs, float intervalMs, float targetMs, bool paced);
     bool shadowsEnabled() const;
     int msaaSamples() const;
 
@@ -82,8 +106,12 @@ private:
     bool registered_ = false;
     bool overlay_ = false;
     int quality_ = -1;
+    int requested_ = -1;   // the level asked for, before the ceiling
+    int ceiling_ = 5;
+    int generation_ = 0;
     int width_ = 1280, height_ = 720;
     std::string pendingShot_;
     bool shotRequested_ = false;
     RenderStats stats_;
+    ResolutionScaler scaler_;
 };

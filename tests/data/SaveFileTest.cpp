@@ -84,6 +84,16 @@ TEST_F(SaveFile, FirstStartWritesTheDefaults) {
     EXPECT_EQ(Log::Captured(), "Data Saved\n") << "the first start logs no load";
 }
 
+TEST_F(SaveFile, GoingToTheBackgroundSavesTheProfile) {
+    GameData* data = CreateProfile();
+    data->PlayerCoins = 4321;
+    Engine::Get().NotifyApplicationPause(true);
+    EXPECT_EQ(ReadSave(), data->SerializeProfile());
+    data->PlayerCoins = 5;
+    Engine::Get().NotifyApplicationPause(false);  // coming back writes nothing
+    EXPECT_NE(ReadSave(), data->SerializeProfile());
+}
+
 TEST_F(SaveFile, ASecondStartReadsBackWhatWasSaved) {
     GameData* data = CreateProfile();
     data->bUseTiltSteering = true;

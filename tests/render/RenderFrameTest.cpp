@@ -30,6 +30,7 @@ protected:
         config.vsync = false;
         std::string error;
         ASSERT_TRUE(window_.Init(config, error)) << error;
+        RenderModule::Get().SetQualityCeiling(5);  // every level, whatever this machine would pick
         QualitySettings::SetQualityLevel(1);
         GameObject* cam = Make("Main Camera");
         cam->SetTag("MainCamera");
@@ -143,6 +144,70 @@ TEST_F(RenderFrame, QualityLevelsSwitchShadowsAndMultisampling) {
     QualitySettings::SetQualityLevel(1);
     Step(1);
     EXPECT_FALSE(RenderModule::Get().stats().shadows);
+}
+
+TEST_F(RenderFrame, QualityCeilingHoldsHigherLevelsAndFollowsTheMachine) {
+    Make("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+    Box({0, 0, 0}, {1, 1, 1, 1}, MaterialShader::Lit);
+    RenderModule& render = RenderModule::Get();
+    render.SetQualityCeiling(1);
+    QualitySettings::SetQualityLevel(4);
+    Step(1);
+    EXPECT_EQ(render.qualityLevel(), 1);
+    EXPECT_FALSE(render.stats().shadows);
+    render.SetQualityCeiling(4);  // the request stands and is met once the ceiling allows it
+    Step(1);
+    EXPECT_EQ(render.qualityLevel(), 4);
+    EXPECT_TRUE(render.stats().shadows);
+
+    struct Case { const char* renderer; int cores; int ceiling; };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", 16, 1}, {"SwiftShader Device", 8, 1},
+                          {"Mali-G52", 2, 1}, {"Adreno (TM) 610", 4, 3}, {"Mali-G78", 8, 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderModule::AutomaticQualityCeiling(c.renderer, c.cores), c.ceiling) << c.renderer << " " << c.cores;
+}
+
+TEST_F(RenderFrame, ScaledThreeDViewFillsTheWindowAndTheSameSceneLooksTheSame) {
+    Box({-3, 0, 0}, {1, 0, 0, 1});
+    Box({3, 0, 0}, {0, 1, 0, 1});
+    Rgb full[2] = {Pixel(60, 120), Pixel(260, 120)};
+    RenderModule::Get().SetRenderScaleLimits(0.5f, 0.5f);
+    Rgb half[2] = {Pixel(60, 120), Pixel(260, 120)};
+    EXPECT_EQ(RenderModule::Get().stats().sceneWidth, 160);
+    EXPECT_EQ(RenderModule::Get().stats().sceneHeight, 120);
+    for (int i = 0; i < 2; ++i) ExpectNear(half[i], full[i], 2, "a box inside the scaled view");
+    ExpectNear(Pixel(4, 4), {0, 0, 255}, 2, "the corner is still the camera's background");
+    // Scaled and multisampled: resolved at the 3D size first, then brought to the window's.
+    QualitySettings::SetQualityLevel(4);
+    ExpectNear(Pixel(260, 120), full[1], 2, "multisampled and scaled");
+    RenderModule::Get().SetRenderScaleLimits(1.0f, 1.0f);
+}
+
+TEST_F(RenderFrame, LostContextIsRebuiltWithTheSamePicture) {
+    Make("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+    MeshRenderer* road = Box({-2, 0, 0}, {1, 1, 1, 1}, MaterialShader::Lit);
+    road->material.texture = "road";  // a texture, a lit mesh and the GUI's font all come back
+    Box({3, 1, 0}, {1, 0.5f, 0, 1});
+    Build(R"(<Prefab><GameObject name="UI"><UIRoot virtualWidth="320" virtualHeight="240"/>
+      <GameObject name="Text"><Transform position="0 -90 0"/><UILabel text="Sweep!" fontSize="32" width="200" height="40"/></GameObject>
+    </GameObject></Prefab>)");
+    QualitySettings::SetQualityLevel(4);
+    auto shot = [&](const char* name) {
+        Step(1);
+        std::string file = dataDir() + "/" + name, error, bytes;
+        EXPECT_TRUE(RenderModule::Get().Screenshot(file, error)) << error;
+        EXPECT_TRUE(ReadFile(file, bytes));
+        return bytes;
+    };
+    std::string before = shot("before.png");
+    std::string error;
+    int generation = RenderModule::Get().contextGeneration();
+    ASSERT_TRUE(window_.RebuildContext(error)) << error;
+    EXPECT_EQ(RenderModule::Get().contextGeneration(), generation + 1);
+    std::string after = shot("after.png");
+    EXPECT_GT(before.size(), 2000u) << "the frame is nearly empty";
+    EXPECT_TRUE(before == after) << "the picture changed when the GL context was rebuilt";
+    EXPECT_EQ(Log::Captured().find("[error]"), std::string::npos) << Log::Captured();
 }
 
 TEST_F(RenderFrame, ScreenshotToAnUnwritablePathFailsWithTheFileNameAndWhy) {

@@ -229,9 +229,11 @@ TEST_F(WindowInput, FocusAndBackgroundPauseAndResumeTheApplication) {
     bg.type = SDL_APP_WILLENTERBACKGROUND;
     Push(bg);
     Poll();
+    EXPECT_TRUE(window_.Suspended()) << "in the background no frames run";
     bg.type = SDL_APP_DIDENTERFOREGROUND;
     Push(bg);
     Poll();
+    EXPECT_FALSE(window_.Suspended());
     EXPECT_EQ(probe->calls, (std::vector<bool>{true, false, true, false}));
     EXPECT_TRUE(asleep->calls.empty());
 
