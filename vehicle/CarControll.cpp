@@ -82,6 +82,7 @@ void CarControll::Bind(ClassBinder<CarControll>& b) {
     b.Field("hitMinSpeed", &CarControll::hitMinSpeed);
     b.Field("hitFullSpeed", &CarControll::hitFullSpeed);
     b.Field("hitShake", &CarControll::hitShake);
+    b.Field("hitClips", &CarControll::hitClips);
 
     b.Property("IsCleaning", &CarControll::IsCleaning, &CarControll::SetIsCleaning);
     b.Property("body", &CarControll::BodyRef, &CarControll::SetBodyRef);
@@ -318,6 +319,8 @@ void CarControll::OnCollisionEnter(const Collision& c) {
     const float strength = std::clamp(closing / std::max(hitFullSpeed, 0.1f), 0.0f, 1.0f);
     if (AudioSource* s = hitSound.Get()) {
         if (hitBaseVolume_ < 0.0f) hitBaseVolume_ = s->volume;
+        // A scrape, a knock or a crash by how hard it was.
+        if (hitClips.size() >= 3) s->clip = hitClips[strength < 0.3f ? 0 : strength < 0.65f ? 1 : 2];
         s->volume = hitBaseVolume_ * (0.25f + 0.75f * strength);
         s->pitch = 1.1f - 0.25f * strength;  // a hard knock sounds deeper than a tap
         s->Play();

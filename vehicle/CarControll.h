@@ -54,6 +54,7 @@ class CarControll : public Component {
     float hitMinSpeed = 0.8f;                // m/s closing speed below which a touch makes no hit
     float hitFullSpeed = 14.0f;              // m/s at which the hit is loudest and shakes most
     float hitShake = 0.25f;                  // camera shake at full strength, metres
+    std::vector<std::string> hitClips;       // light, medium, hard hit clips; fewer than three: the source's own
 
     // Cleaning flag; writing it switches the brushes.
     bool IsCleaning() const { return _IsCleaning; }
