@@ -153,12 +153,14 @@ void UISystem::UpdateLayout() {
         if (!go->IsAlive() || !go->activeInHierarchy()) continue;
         UIRoot* root = go->GetComponent<UIRoot>();
         if (!root || !root->enabled()) continue;
-        float s = root->ScaleFor(screen_);
-        glm::vec2 canvas = screen_ / s;
+        // The canvas fills the safe area (clear of a notch and rounded corners), not the screen.
+        UIRect safe = SafeRect();
+        float s = root->ScaleFor(safe.size());
+        glm::vec2 canvas = safe.size() / s;
         Node n;
         n.go = go;
         n.ref = go;
-        n.world = glm::translate(glm::mat4(1.0f), glm::vec3(screen_ * 0.5f, 0.0f)) *
+        n.world = glm::translate(glm::mat4(1.0f), glm::vec3(safe.center(), 0.0f)) *
                   glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
         n.rect = {-canvas * 0.5f, canvas * 0.5f};
         n.rootOrder = root->order;
@@ -333,6 +335,33 @@ bool UISystem::Bounds(GameObject* root, GameObject* space, UIRect& out) {
         }
     }
     return any;
+}
+
+UIRect UISystem::SafeRect() const {
+    SafeInsets in = Screen::safeArea();
+    UIRect r{{static_cast<float>(in.left), static_cast<float>(in.bottom)},
+             {screen_.x - static_cast<float>(in.right), screen_.y - static_cast<float>(in.top)}};
+    // Insets that leave less than half the screen are a mistake: the whole screen is used then.
+    if (r.size().x < screen_.x * 0.5f || r.size().y < screen_.y * 0.5f) r = {{0.0f, 0.0f}, screen_};
+    return r;
+}
+
+bool UISystem::ScreenRect(GameObject* go, UIRect& out, float* pixelsPerUnit) {
+    if (layoutFrame_ != Time::frameCount()) UpdateLayout();
+    int i = FindNode(go);
+    if (i < 0 || !nodes_[i].widget) return false;
+    const Node& n = nodes_[i];
+    glm::vec2 c[4] = {Apply(n.world, n.rect.min), Apply(n.world, n.rect.max), Apply(n.world, {n.rect.min.x, n.rect.max.y}),
+                      Apply(n.world, {n.rect.max.x, n.rect.min.y})};
+    out.min = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    out.max = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    if (n.clipped) {
+        out.min = glm::max(out.min, glm::vec2(n.clip.x, n.clip.y));
+        out.max = glm::min(out.max, glm::vec2(n.clip.z, n.clip.w));
+        if (out.max.x <= out.min.x || out.max.y <= out.min.y) return false;  // scrolled out of its panel
+    }
+    if (pixelsPerUnit) *pixelsPerUnit = glm::length(glm::vec2(n.world[1]));
+    return true;
 }
 
 bool UISystem::InsideHit(const Node& n, glm::vec2 screen) const {

@@ -60,6 +60,12 @@ public:
     GameObject* HitTest(glm::vec2 screen);
     /// Whether a widget of this object was drawn (or would be) in the current layout.
     bool IsShown(GameObject* go);
+    /// Screen rectangle (pixels, origin bottom-left) of an object's widget as laid out, cut to
+    /// the clipping panels around it, and the pixels one of its units covers; false when it has
+    /// no widget in the layout or is scrolled out of its panel entirely.
+    bool ScreenRect(GameObject* go, UIRect& out, float* pixelsPerUnit = nullptr);
+    /// The part of the screen the UI lays out in: the screen less the safe-area insets.
+    UIRect SafeRect() const;
     /// Widgets drawn by the last Draw.
     int drawnWidgets() const { return drawn_; }
     /// Screen size the layout uses (the GUI frame's display size).
