@@ -1,0 +1,344 @@
+// The city prefab: ground and water, the raised blocks with their sidewalks, street markings,
+// buildings in each district's own style, trees, street props, the named points and the traffic
+// loops. Sizes go into the transform's scale so that every box is one short line.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "tools/city/CityModel.h"
+#include "tools/city/XmlText.h"
+
+namespace city {
+
+namespace {
+
+struct Rect {
+    float x0, x1, z0, z1;   // world, x0 < x1, z0 < z1
+    float w() const { return x1 - x0; }
+    float d() const { return z1 - z0; }
+    glm::vec3 centre(float y) const { return {(x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f}; }
+};
+
+struct Out {
+    std::string s;
+    int indent = 2;
+    void Line(const std::string& l) { s.append(static_cast<size_t>(indent), ' '); s += l; s += '\n'; }
+    void Open(const std::string& name, const std::string& extra = "") { Line("<GameObject name=\"" + name + "\"" + extra + ">"); indent += 2; }
+    void Close() { indent -= 2; Line("</GameObject>"); }
+};
+
+std::string Material(const std::string& color, const std::string& extra = "") {
+    return "<MeshRenderer><material color=\"" + color + "\"" + extra + "/></MeshRenderer>";
+}
+std::string Tiling(float u, float v) { return " tiling=\"" + F(std::max(u, 0.05f)) + " " + F(std::max(v, 0.05f)) + "\""; }
+
+// A box filling `r` from y0 to y1, as one object line.
+void Box(Out& o, const std::string& name, const std::string& layer, const Rect& r, float y0, float y1,
+         const std::string& material, bool collider) {
+    std::string line = "<GameObject name=\"" + name + "\"" + (layer.empty() ? "" : " layer=\"" + layer + "\"") +
+                       "><Transform position=\"" + V(r.centre((y0 + y1) * 0.5f)) + "\" scale=\"" + F(r.w()) + " " +
+                       F(y1 - y0) + " " + F(r.d()) + "\"/>" + (collider ? "<BoxCollider/>" : "") + material + "</GameObject>";
+    o.Line(line);
+}
+
+// ---- cells to metres ----------------------------------------------------------------------
+
+// Half width of the street in a neighbouring street cell, seen across `horizontalNeighbour`
+// (true: the neighbour lies east or west, so its north-south street counts).
+float KerbHalfWidth(const Layout& l, const Network& net, int r, int c, bool eastWest) {
+    const char ch = l.at(r, c).ch;
+    if (ch == '|' || ch == '-') return kLane;
+    if (ch == '!' || ch == '=') return kNarrowLane;
+    for (const Junction& j : net.junctions)
+        if (j.row == r && j.col == c) {
+            float h = 0.0f;
+            const int first = eastWest ? 0 : 1;   // north and south arms, or east and west
+            for (int arm : {first, first + 2})
+                if (j.arm[arm] >= 0) h = std::max(h, net.streets[static_cast<size_t>(j.arm[arm])].halfWidth());
+            return h > 0.0f ? h : kLane;
+        }
+    return kLane;
+}
+
+bool IsStreetAt(const Layout& l, int r, int c) { return l.inside(r, c) && IsStreetChar(l.at(r, c).ch); }
+
+// The ground a cell covers, reaching to the kerb line where a street is next to it.
+Rect CellRect(const Layout& l, const Network& net, int r, int c) {
+    const glm::vec3 m = Layout::CellCentre(r, c);
+    const float h = kCell * 0.5f;
+    Rect rc{m.x - h, m.x + h, m.z - h, m.z + h};
+    if (IsStreetAt(l, r, c - 1)) rc.x0 = m.x - kCell + KerbHalfWidth(l, net, r, c - 1, true);
+    if (IsStreetAt(l, r, c + 1)) rc.x1 = m.x + kCell - KerbHalfWidth(l, net, r, c + 1, true);
+    if (IsStreetAt(l, r - 1, c)) rc.z1 = m.z + kCell - KerbHalfWidth(l, net, r - 1, c, false);
+    if (IsStreetAt(l, r + 1, c)) rc.z0 = m.z - kCell + KerbHalfWidth(l, net, r + 1, c, false);
+    return rc;
+}
+
+// Rectangles of equal cells: runs along each row, stacked where the next row has the same run.
+struct CellRun { int r0, r1, c0, c1; char ch; };
+template <class Pred>
+std::vector<CellRun> Runs(const Layout& l, Pred same) {
+    std::vector<CellRun> done, open;
+    for (int r = 0; r < l.height; ++r) {
+        std::vector<CellRun> row;
+        for (int c = 0; c < l.width;) {
+            const char ch = l.at(r, c).ch;
+            if (!same(r, c, ch)) { ++c; continue; }
+            int e = c;
+            while (e + 1 < l.width && l.at(r, e + 1).ch == ch && same(r, e + 1, ch) && l.at(r, e + 1).block == l.at(r, c).block) ++e;
+            row.push_back({r, r, c, e, ch});
+            c = e + 1;
+        }
+        std::vector<CellRun> next;
+        for (CellRun& run : row) {
+            auto it = std::find_if(open.begin(), open.end(), [&](const CellRun& o) {
+                return o.c0 == run.c0 && o.c1 == run.c1 && o.ch == run.ch && o.r1 == r - 1 &&
+                       l.at(o.r0, o.c0).block == l.at(r, run.c0).block;
+            });
+            if (it != open.end()) { it->r1 = r; next.push_back(*it); open.erase(it); }
+            else next.push_back(run);
+        }
+        for (CellRun& o : open) done.push_back(o);
+        open = std::move(next);
+    }
+    for (CellRun& o : open) done.push_back(o);
+    return done;
+}
+
+Rect RunRect(const Layout& l, const Network& net, const CellRun& run) {
+    const Rect a = CellRect(l, net, run.r1, run.c0);   // south-west cell
+    const Rect b = CellRect(l, net, run.r0, run.c1);   // north-east cell
+    return {a.x0, b.x1, a.z0, b.z1};
+}
+
+// ---- district looks ------------------------------------------------------------------------
+
+struct Look {
+    const char* colors[5];
+    float minHeight, maxHeight;
+    const char* roof;
+};
+const Look& LookOf(int district) {
+    static const Look looks[kDistrictCount] = {
+        {{"#d9a441", "#c98b2f", "#b9b3a6", "#d0c08a", "#a8a294"}, 7.0f, 10.0f, "#5b5f66"},    // Depot: sheds
+        {{"#e07a5f", "#f2cc8f", "#81b29a", "#6c9bc2", "#f4a261"}, 12.0f, 24.0f, "#4a4e57"},   // MarketSquare: shops
+        {{"#ead7b8", "#d9a77a", "#c98468", "#e6bfa3", "#c59aa4"}, 8.0f, 14.0f, "#8c3b2e"},    // OldTown: gabled houses
+        {{"#8d4b3a", "#a0522d", "#6b705c", "#7f8c8d", "#9c6644"}, 10.0f, 15.0f, "#3d3f44"},   // Harbour: brick stores
+        {{"#c2b8a3", "#a89f91", "#d6ccc2", "#b8a88a", "#cfc5b4"}, 10.0f, 18.0f, "#556070"},   // Station: stone
+        {{"#8a9ba8", "#9aa5b1", "#6c7a89", "#b0a999", "#7d8c7a"}, 8.0f, 13.0f, "#4b555e"},    // Industrial: sheds
+        {{"#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a"}, 4.0f, 6.0f, "#4b555e"},     // Park: pavilions
+        {{"#6a994e", "#8d99ae", "#a7c957", "#7a8a6a", "#95a3a6"}, 6.0f, 9.0f, "#3f4a3a"},     // Recycling: halls
+    };
+    return looks[district];
+}
+
+bool IsBuildingChar(char ch) { return std::isupper(static_cast<unsigned char>(ch)) && ch != 'L'; }
+
+const char* GroundTexture(char ch, std::string& color, float& tile) {
+    tile = 4.0f;
+    switch (ch) {
+        case 'p': color = "#9cc47a"; tile = 8.0f; return "grass";
+        case 'L': color = "#8f877c"; return "asphalt";
+        case 'd': case 'i': case 'r': case 'h': color = "#c9c7bf"; tile = 10.0f; return "sidewalk";
+        case 'm': color = "#e6d9c4"; return "sidewalk";
+        case 't': color = "#d8c7ae"; return "sidewalk";
+        case 's': color = "#ddd6ca"; return "sidewalk";
+        default: color = "#d6d2ca"; return "sidewalk";
+    }
+}
+
+// ---- the parts of the city -----------------------------------------------------------------
+
+void Ground(Out& o, const City& city) {
+    const Layout& l = city.layout;
+    o.Open("Ground");
+    int n = 0;
+    for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return !IsWater(ch); })) {
+        const glm::vec3 a = Layout::CellCentre(run.r1, run.c0), b = Layout::CellCentre(run.r0, run.c1);
+        const Rect rc{a.x - kCell / 2, b.x + kCell / 2, a.z - kCell / 2, b.z + kCell / 2};
+        Box(o, "Land_" + std::to_string(n++), "Road", rc, -1.0f, 0.0f,
+            Material("#b4b6ba", " texture=\"asphalt\"" + Tiling(rc.d() / 6.0f, rc.w() / 6.0f)), true);
+    }
+    // Water: a sea bed that catches whatever goes over the edge, the water surface, and a quay
+    // wall along every edge between water and land.
+    n = 0;
+    for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return IsWater(ch); })) {
+        const glm::vec3 a = Layout::CellCentre(run.r1, run.c0), b = Layout::CellCentre(run.r0, run.c1);
+        const Rect rc{a.x - kCell / 2, b.x + kCell / 2, a.z - kCell / 2, b.z + kCell / 2};
+        const std::string id = std::to_string(n++);
+        Box(o, "SeaBed_" + id, "", rc, -6.0f, -4.0f, Material("#2e4a52"), true);
+        o.Line("<GameObject name=\"Water_" + id + "\"><Transform position=\"" + V(rc.centre(-1.2f)) + "\" scale=\"" +
+               F(rc.w()) + " 1 " + F(rc.d()) + "\"/><MeshRenderer mesh=\"Plane\"><material color=\"#2f7fa8\" glossiness=\"0.9\" castShadows=\"false\"/></MeshRenderer></GameObject>");
+    }
+    n = 0;
+    for (int r = 0; r < l.height; ++r)
+        for (int c = 0; c < l.width; ++c) {
+            if (!IsWater(l.at(r, c).ch)) continue;
+            const glm::vec3 m = Layout::CellCentre(r, c);
+            const float h = kCell / 2, t = 0.4f;
+            const float top = IsWater(l.at(r, c).ch) && l.at(r, c).ch == 'o' ? 0.6f : 0.9f;
+            const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
+            for (int k = 0; k < 4; ++k) {
+                const int nr = r + dr[k], nc = c + dc[k];
+                if (!l.inside(nr, nc) || IsWater(l.at(nr, nc).ch)) continue;
+                Rect w = dr[k] != 0 ? Rect{m.x - h, m.x + h, 0, 0} : Rect{0, 0, m.z - h, m.z + h};
+                if (dr[k] == -1) { w.z0 = m.z + h - t; w.z1 = m.z + h; }
+                if (dr[k] == 1) { w.z0 = m.z - h; w.z1 = m.z - h + t; }
+                if (dc[k] == -1) { w.x0 = m.x - h; w.x1 = m.x - h + t; }
+                if (dc[k] == 1) { w.x0 = m.x + h - t; w.x1 = m.x + h; }
+                Box(o, "Quay_" + std::to_string(n++), "WallLayer", w, -4.0f, top, Material("#9a958b"), true);
+            }
+        }
+    // The city wall all round: nothing leaves the world.
+    const float e = kHalfCity, t = 2.0f;
+    const Rect walls[] = {{-e - t, e + t, e, e + t}, {-e - t, e + t, -e - t, -e}, {-e - t, -e, -e, e}, {e, e + t, -e, e}};
+    for (int k = 0; k < 4; ++k) Box(o, "CityWall_" + std::to_string(k), "WallLayer", walls[k], -6.0f, 7.0f, Material("#8c8478"), true);
+    o.Close();
+}
+
+void Streets(Out& o, const City& city) {
+    const Layout& l = city.layout;
+    const Network& net = city.net;
+    o.Open("Streets");
+    // Markings: the painted lane lines of each street between its junctions.
+    for (size_t i = 0; i < net.streets.size(); ++i) {
+        const Street& s = net.streets[i];
+        const glm::vec3 a = net.junctions[static_cast<size_t>(s.a)].centre, b = net.junctions[static_cast<size_t>(s.b)].centre;
+        const float len = glm::length(b - a) - 2.0f * kJunction + 1.0f;
+        const glm::vec3 mid = (a + b) * 0.5f + glm::vec3(0.0f, 0.02f, 0.0f);
+        o.Line("<GameObject name=\"Street_" + std::to_string(i) + "\"><Transform position=\"" + V(mid) + "\"" +
+               (s.horizontal ? " rotation=\"0 90 0\"" : "") + " scale=\"" + F(2.0f * s.halfWidth()) + " 1 " + F(len) +
+               "\"/><MeshRenderer mesh=\"Plane\"><material color=\"#ffffff\" texture=\"road\"" +
+               Tiling(1.0f, std::round(len / 12.0f)) + " castShadows=\"false\"/></MeshRenderer></GameObject>");
+    }
+    // Blocks: raised to the kerb, paved as sidewalk, lawn or yard; driveable like the streets.
+    int n = 0;
+    for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return !IsStreetChar(ch) && !IsWater(ch); })) {
+        const Rect rc = RunRect(l, net, run);
+        std::string color;
+        float tile = 4.0f;
+        const char* tex = GroundTexture(run.ch, color, tile);
+        Box(o, "Block_" + std::to_string(n++), "Road", rc, kKerb - 0.5f, kKerb,
+            Material(color, std::string(" texture=\"") + tex + "\"" + Tiling(rc.d() / tile, rc.w() / tile)), true);
+    }
+    o.Close();
+}
+
+bool NearStreet(const Layout& l, int r, int c) {
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            if (IsStreetAt(l, r + dr, c + dc)) return true;
+    return false;
+}
+
+void Trees(Out& o, const City& city);
+
+void Buildings(Out& o, const City& city) {
+    const Layout& l = city.layout;
+    const Network& net = city.net;
+    o.Open("Buildings");
+    for (int r = 0; r < l.height; ++r)
+        for (int c = 0; c < l.width; ++c) {
+            const Cell& cell = l.at(r, c);
+            if (!IsBuildingChar(cell.ch) || !NearStreet(l, r, c)) continue;   // inner cells stay courtyards
+            Rect rc = CellRect(l, net, r, c);
+            // Back from the kerb by the sidewalk; a small gap to neighbours of another kind.
+            auto inset = [&](int nr, int nc) {
+                if (IsStreetAt(l, nr, nc)) return kSidewalk;
+                if (!l.inside(nr, nc)) return 0.0f;
+                return l.at(nr, nc).ch == cell.ch ? 0.15f : 2.0f;
+            };
+            rc.x0 += inset(r, c - 1);
+            rc.x1 -= inset(r, c + 1);
+            rc.z1 -= inset(r - 1, c);
+            rc.z0 += inset(r + 1, c);
+            const Look& look = LookOf(cell.district);
+            const float hgt = look.minHeight + (look.maxHeight - look.minHeight) * Hash01(r, c, 1);
+            const std::string color = look.colors[static_cast<int>(Hash01(r, c, 2) * 5.0f) % 5];
+            const std::string id = std::to_string(r) + "_" + std::to_string(c);
+            Box(o, "House_" + id, "WallLayer", rc, kKerb, kKerb + hgt,
+                Material(color, " texture=\"facade\"" + Tiling(hgt / 12.0f, hgt / 12.0f)), true);
+            Rect roof{rc.x0 - 0.3f, rc.x1 + 0.3f, rc.z0 - 0.3f, rc.z1 + 0.3f};
+            Box(o, "Roof_" + id, "", roof, kKerb + hgt, kKerb + hgt + 0.6f, Material(look.roof), false);
+        }
+    Trees(o, city);
+    o.Close();
+}
+
+void Trees(Out& o, const City& city) {
+    const Layout& l = city.layout;
+    o.Open("Trees");   // park trees stand with the buildings: solid scenery
+    for (int r = 0; r < l.height; ++r)
+        for (int c = 0; c < l.width; ++c) {
+            if (l.at(r, c).ch != 'p' || Hash01(r, c, 5) > 0.45f) continue;
+            glm::vec3 p = Layout::CellCentre(r, c);
+            p.x += (Hash01(r, c, 6) - 0.5f) * 8.0f;
+            p.z += (Hash01(r, c, 7) - 0.5f) * 8.0f;
+            const float s = 0.8f + 0.5f * Hash01(r, c, 8);
+            const std::string id = std::to_string(r) + "_" + std::to_string(c);
+            p.y = kKerb + 1.5f * s;
+            o.Line("<GameObject name=\"Tree_" + id + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) + "\" scale=\"" +
+                   F(0.5f * s) + " " + F(3.0f * s) + " " + F(0.5f * s) + "\"/><BoxCollider/><MeshRenderer mesh=\"Cylinder\" segments=\"6\"><material color=\"#6b4a2b\"/></MeshRenderer></GameObject>");
+            p.y = kKerb + 4.5f * s;
+            o.Line("<GameObject name=\"Crown_" + id + "\"><Transform position=\"" + V(p) + "\" scale=\"" + F(5.0f * s) + " " +
+                   F(4.5f * s) + " " + F(5.0f * s) + "\"/><MeshRenderer mesh=\"Sphere\" segments=\"8\"><material color=\"" +
+                   (Hash01(r, c, 9) < 0.5f ? "#4f8a3c" : "#5f9e45") + "\"/></MeshRenderer></GameObject>");
+        }
+    o.Close();
+}
+
+void Points(Out& o, const City& city) {
+    o.Open("Points");
+    for (const NamedPoint& p : city.points) {
+        const char* color = p.kind == "Start" ? "#ffd23f" : p.kind == "Water" ? "#3fa7ff" : "#ff6b3f";
+        o.Open(p.name, " tag=\"MissionStartPoint\"");
+        o.Line("<Transform position=\"" + V(p.p) + "\" rotation=\"0 " + F(p.yaw) + " 0\"/>");
+        o.Line("<BoxCollider isTrigger=\"true\" size=\"8 4 10\" center=\"0 2 0\"/>");
+        o.Line("<TargetPointBehaviour/>");
+        o.Open("Marker");
+        o.Line(std::string("<MeshRenderer mesh=\"Cylinder\" size=\"7 0.04 7\" center=\"0 0.03 0\" segments=\"24\"><material color=\"") +
+               color + "cc\" shader=\"Unlit\" castShadows=\"false\"/></MeshRenderer>");
+        o.Line(std::string("<GameObject name=\"Pole\"><MeshRenderer mesh=\"Cylinder\" size=\"0.35 7 0.35\" center=\"0 3.5 0\" segments=\"8\"><material color=\"") +
+               color + "\" shader=\"Unlit\"/></MeshRenderer></GameObject>");
+        o.Line(std::string("<GameObject name=\"Arrow\"><Transform position=\"0 8.5 0\" rotation=\"180 0 0\"/><MeshRenderer mesh=\"Cone\" size=\"2.6 3 2.6\" segments=\"12\"><material color=\"") +
+               color + "\" shader=\"Unlit\"/></MeshRenderer></GameObject>");
+        o.Close();
+        o.Close();
+    }
+    o.Close();
+}
+
+void TrafficPaths(Out& o, const City& city) {
+    o.Open("TrafficPaths");
+    for (const TrafficLoop& loop : city.loops) {
+        o.Open(loop.name);
+        char name[16];
+        for (size_t i = 0; i < loop.points.size(); ++i) {
+            std::snprintf(name, sizeof name, "WP_%03d", static_cast<int>(i));
+            o.Line(std::string("<GameObject name=\"") + name + "\"><Transform position=\"" + V(loop.points[i]) + "\"/></GameObject>");
+        }
+        o.Close();
+    }
+    o.Close();
+}
+
+}  // namespace
+
+std::string WriteCityPrefab(const City& city) {
+    Out o;
+    o.s = "<!-- Generated by the city tool from content/city/Layout.txt; change the layout or the tool, not this file. -->\n<Prefab>\n";
+    o.indent = 2;
+    o.Open("City");
+    Ground(o, city);
+    Streets(o, city);
+    Buildings(o, city);
+    o.Open("Props");
+    o.Close();
+    Points(o, city);
+    TrafficPaths(o, city);
+    o.Close();
+    o.s += "</Prefab>\n";
+    return o.s;
+}
+
+}  // namespace city
