@@ -123,6 +123,7 @@ void AudioModule::Start(AudioSource* s, bool fromStart) {
     if (!s->voice_) {
         s->voice_ = AcquireVoice();
         if (!s->voice_) return;
+        s->sent_ = AudioSource::Sent{};
         alSourcei(s->voice_, AL_BUFFER, static_cast<ALint>(BufferOf(*clip)));
         fromStart = true;
     }
@@ -148,6 +149,7 @@ void AudioModule::StartStream(AudioSource* s, bool fromStart) {
     if (!s->voice_) {
         s->voice_ = AcquireVoice();
         if (!s->voice_) return;
+        s->sent_ = AudioSource::Sent{};
         alGenBuffers(kStreamBuffers, s->streamBuffers_);
         if (alGetError() != AL_NO_ERROR) {
             ReleaseVoice(s->voice_);
@@ -169,7 +171,6 @@ void AudioModule::StartStream(AudioSource* s, bool fromStart) {
         alSourceQueueBuffers(s->voice_, queued, s->streamBuffers_);
     }
     Sync(s);
-    alSourcei(s->voice_, AL_LOOPING, AL_FALSE);  // the stream loops itself, buffer by buffer
     if (!AudioListener::pause()) alSourcePlay(s->voice_);
 }
 
@@ -278,21 +279,92 @@ void AudioModule::PlayClip(const std::string& clipName, float volume, float pitc
 
 void AudioModule::Sync(AudioSource* s) {
     ALuint v = s->voice_;
-    float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * AudioListener::volume();
-    alSourcef(v, AL_GAIN, gain);
-    alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.05f, 8.0f));
-    alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
-    if (s->spatial) {
+    AudioSource::Sent& sent = s->sent_;
+    const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * AudioListener::volume();
+    if (gain != sent.gain) { alSourcef(v, AL_GAIN, gain); sent.gain = gain; }
+    const float pitch = std::clamp(s->pitch, 0.05f, 8.0f);
+    if (pitch != sent.pitch) { alSourcef(v, AL_PITCH, pitch); sent.pitch = pitch; }
+    const int loop = (s->loop && !s->stream_) ? 1 : 0;  // a stream loops itself, buffer by buffer
+    if (loop != sent.loop) { alSourcei(v, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); sent.loop = loop; }
+    const int spatial = s->spatial ? 1 : 0;
+    if (spatial != sent.spatial) {
+        alSourcei(v, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+        if (!spatial) alSource3f(v, AL_POSITION, 0, 0, 0);
+        sent.spatial = spatial;
+        sent.position[0] = sent.position[1] = sent.position[2] = 0.0f;
+    }
+    if (spatial) {
         ALfloat p[3];
         ToAL(s->transform()->position(), p);
-        alSourcei(v, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcefv(v, AL_POSITION, p);
-        alSourcef(v, AL_REFERENCE_DISTANCE, std::max(0.01f, s->minDistance));
-        alSourcef(v, AL_MAX_DISTANCE, std::max(s->minDistance, s->maxDistance));
-    } else {
-        alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(v, AL_POSITION, 0, 0, 0);
+        if (p[0] != sent.position[0] || p[1] != sent.position[1] || p[2] != sent.position[2]) {
+            alSourcefv(v, AL_POSITION, p);
+            sent.position[0] = p[0], sent.position[1] = p[1], sent.position[2] = p[2];
+        }
+        const float ref = std::max(0.01f, s->minDistance), far = std::max(s->minDistance, s->maxDistance);
+        if (ref != sent.minDistance) { alSourcef(v, AL_REFERENCE_DISTANCE, ref); sent.minDistance = ref; }
+        if (far != sent.maxDistance) { alSourcef(v, AL_MAX_DISTANCE, far); sent.maxDistance = far; }
     }
+}
+
+bool AudioModule::GiveVoice(AudioSource* s) {
+    if (s->voice_) return true;
+    s->voice_ = AcquireVoice();
+    if (!s->voice_) return false;
+    s->sent_ = AudioSource::Sent{};
+    if (s->stream_) {
+        // A track keeps its voice from its start (it is never ranked out), so this is a clip.
+        return true;
+    }
+    alSourcei(s->voice_, AL_BUFFER, static_cast<ALint>(BufferOf(*s->clip_)));
+    Sync(s);
+    // Back where it would be had it sounded all along.
+    alSourcef(s->voice_, AL_SEC_OFFSET, static_cast<ALfloat>(s->position_));
+    if (!AudioListener::pause()) alSourcePlay(s->voice_);
+    return true;
+}
+
+void AudioModule::TakeVoice(AudioSource* s) {
+    if (!s->voice_ || s->stream_) return;
+    ALfloat t = 0.0f;
+    alGetSourcef(s->voice_, AL_SEC_OFFSET, &t);
+    s->position_ = t;
+    ReleaseVoice(s->voice_);
+    s->voice_ = 0;
+}
+
+void AudioModule::RankVoices(const glm::vec3& ears) {
+    // How loud each playing source reaches the ears, as the device's own clamped inverse-distance
+    // model would make it.
+    ranking_.clear();
+    for (const Active& a : active_) {
+        AudioSource* s = a.ref.Get();
+        if (!s || s->state_ != AudioSource::State::Playing || (!s->clip_ && !s->stream_)) continue;
+        float level = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f);
+        if (s->spatial) {
+            const float ref = std::max(0.01f, s->minDistance), far = std::max(ref, s->maxDistance);
+            const float d = std::clamp(glm::length(s->transform()->position() - ears), ref, far);
+            level *= ref / (ref + (d - ref));
+        }
+        s->audibility_ = s->stream_ ? 2.0f : level;  // music is always heard
+        ranking_.push_back(s);
+    }
+    const int budget = std::max(0, kMaxVoices - static_cast<int>(oneShots_.size()));
+    if (static_cast<int>(ranking_.size()) > budget) {
+        std::nth_element(ranking_.begin(), ranking_.begin() + budget, ranking_.end(),
+                         [](const AudioSource* a, const AudioSource* b) { return a->audibility_ > b->audibility_; });
+    }
+    for (size_t i = 0; i < ranking_.size(); ++i) {
+        AudioSource* s = ranking_[i];
+        if (static_cast<int>(i) < budget) GiveVoice(s);
+        else TakeVoice(s);
+    }
+}
+
+int AudioModule::voicedSources() const {
+    int n = 0;
+    for (const Active& a : active_)
+        if (const AudioSource* s = a.ref.Get(); s && s->voice_) ++n;
+    return n;
 }
 
 void AudioModule::OnDraw() {
@@ -314,6 +386,7 @@ void AudioModule::OnDraw() {
             alListenerfv(AL_POSITION, p);
             alListenerfv(AL_ORIENTATION, o);
         }
+        RankVoices(t ? t->position() : glm::vec3(0.0f));
         for (size_t i = 0; i < oneShots_.size();) {
             // Held with everything else while the game is away; the rest plays on return.
             ALint st = AL_STOPPED;
@@ -343,7 +416,6 @@ void AudioModule::OnDraw() {
             if (s->state_ != AudioSource::State::Playing) continue;  // a track without loop ended
             if (s->voice_) {
                 Sync(s);
-                alSourcei(s->voice_, AL_LOOPING, AL_FALSE);
                 ALint st = AL_STOPPED;
                 alGetSourcei(s->voice_, AL_SOURCE_STATE, &st);
                 ALint queued = 0;

@@ -8,6 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 
+#include <glm/glm.hpp>
+
 class AudioSource;
 
 class AudioModule : public EngineModule {
@@ -37,6 +39,11 @@ public:
     size_t activeSources() const { return active_.size(); }
     /// Device voices sounding right now, sources and one-shots alike (0 on the null device).
     int voicesPlaying() const;
+    /// At most this many sources hold a device voice; the quieter ones play on silently in step
+    /// and come back where they would be when they are among the loudest again.
+    static constexpr int kMaxVoices = 32;
+    /// Sources that hold a device voice now.
+    int voicedSources() const;
 
     // EngineModule: positions, gains and states follow the scene once per frame.
     void OnDraw() override;
@@ -48,6 +55,9 @@ private:
     void StartStream(AudioSource* s, bool fromStart);
     void FeedStream(AudioSource* s, double dt, bool held);
     void FreeStreamBuffers(AudioSource* s);
+    void RankVoices(const glm::vec3& ears);
+    bool GiveVoice(AudioSource* s);
+    void TakeVoice(AudioSource* s);
     uint32_t AcquireVoice();
     void ReleaseVoice(uint32_t voice);
 
@@ -63,4 +73,5 @@ private:
     std::vector<OneShot> oneShots_;
     double lastTime_ = -1.0;
     std::vector<int16_t> streamScratch_;  // one buffer of decoded track samples
+    std::vector<AudioSource*> ranking_;   // playing sources, loudest first
 };

@@ -60,4 +60,11 @@ class AudioSource : public Component {
     std::shared_ptr<AudioClip> clip_;
     std::unique_ptr<AudioStream> stream_;
     uint32_t streamBuffers_[4] = {0, 0, 0, 0};  // device buffers cycled by a streamed track
+    // What was last sent to the device voice, so that only changes go out.
+    struct Sent {
+        float gain = -1.0f, pitch = -1.0f, minDistance = -1.0f, maxDistance = -1.0f;
+        int loop = -1, spatial = -1;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+    } sent_;
+    float audibility_ = 0.0f;  // how loud it reaches the listener this frame (voice ranking)
 };

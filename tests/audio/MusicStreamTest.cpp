@@ -10,6 +10,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
+#include "platform/audio/AudioListener.h"
 #include "support/EngineFixture.h"
 
 using MusicStream = EngineFixture;
@@ -102,4 +103,34 @@ TEST_F(MusicOnDevice, TheDeviceIsFedBufferByBufferAndNeverRunsDry) {
     music->Stop();
     EXPECT_FALSE(music->isPlaying());
     EXPECT_EQ(AudioModule::Get().voicesPlaying(), 0);
+}
+
+TEST_F(MusicOnDevice, OnlyTheLoudestThirtyTwoSourcesHoldAVoiceAndTheRestComeBackInStep) {
+    GameObject* ears = Make("Ears");
+    ears->AddComponent<AudioListener>();
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = Make("Car " + std::to_string(i));
+        go->transform()->SetPosition({0.0f, 0.0f, 5.0f + 4.0f * static_cast<float>(i)});
+        auto* s = go->AddComponent<AudioSource>();
+        s->clip = "car_engine";
+        s->loop = true;
+        s->spatial = true;
+        s->minDistance = 3.0f;
+        s->maxDistance = 300.0f;
+        s->Play();
+        sources.push_back(s);
+    }
+    Step(2);
+    EXPECT_EQ(AudioModule::Get().voicedSources(), AudioModule::kMaxVoices);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(sources[static_cast<size_t>(i)]->voice_ != 0, i < AudioModule::kMaxVoices) << "source " << i;
+        EXPECT_TRUE(sources[static_cast<size_t>(i)]->isPlaying()) << "a silent one still plays " << i;
+    }
+    // The farthest drives up close: it takes a voice, the farthest voiced one gives its voice up.
+    sources.back()->transform()->SetPosition({0.0f, 0.0f, 1.0f});
+    Step(2);
+    EXPECT_NE(sources.back()->voice_, 0u);
+    EXPECT_EQ(sources[AudioModule::kMaxVoices - 1]->voice_, 0u);
+    EXPECT_EQ(AudioModule::Get().voicedSources(), AudioModule::kMaxVoices);
 }
