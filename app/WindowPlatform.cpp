@@ -48,6 +48,11 @@ constexpr PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_BACK, KeyCode::JoystickBack, KeyCode::Escape},
     {SDL_CONTROLLER_BUTTON_START, KeyCode::JoystickStart, KeyCode::P},
     {SDL_CONTROLLER_BUTTON_Y, KeyCode::JoystickY, KeyCode::R},
+    // The D-pad is also the arrow keys, so it moves the menus' selection (it steers through the axes).
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::None, KeyCode::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::None, KeyCode::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::None, KeyCode::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::None, KeyCode::Right},
 };
 
 constexpr float kStickDeadZone = 0.2f;

@@ -13,7 +13,10 @@
 #include "platform/engine/Application.h"
 #include "platform/gui/UIAdOverlay.h"
 #include "platform/gui/UICollider.h"
+#include "platform/gui/UICenterOnChild.h"
 #include "platform/gui/UIDrawContext.h"
+#include "platform/gui/UIKeyNavigation.h"
+#include "platform/gui/UISlider.h"
 #include "platform/gui/UIPanel.h"
 #include "platform/gui/UIRoot.h"
 #include "platform/render/GuiFrame.h"
@@ -73,7 +76,7 @@ enum { kPress, kClick, kDrag, kDragEnd, kHover };
 
 // Which toolkit bases a component class derives from, found once per class: the layout walks
 // every UI object each frame, and one table look-up is cheaper than a cast per base.
-enum : uint8_t { kIsWidget = 1, kIsPanel = 2, kIsCollider = 4, kIsInteractive = 8 };
+enum : uint8_t { kIsWidget = 1, kIsPanel = 2, kIsCollider = 4, kIsInteractive = 8, kIsNavigation = 16 };
 
 uint8_t UIKindOf(const Component* c) {
     struct Entry { const ClassInfo* cls; uint8_t mask; };
@@ -86,6 +89,7 @@ uint8_t UIKindOf(const Component* c) {
     if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIPanel>())) mask |= kIsPanel;
     if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UICollider>())) mask |= kIsCollider;
     if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIInteractive>())) mask |= kIsInteractive;
+    if (ci->IsSubclassOf(reflection_detail::ClassInfoOf<UIKeyNavigation>())) mask |= kIsNavigation;
     known.push_back({ci, mask});
     return mask;
 }
@@ -219,6 +223,7 @@ void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentR
         if ((kind & kIsPanel) && !panel) panel = static_cast<UIPanel*>(c);
         if ((kind & kIsCollider) && !collider) collider = static_cast<UICollider*>(c);
         if (kind & kIsInteractive) interactiveHit |= static_cast<UIInteractive*>(c)->IsHitTarget();
+        if ((kind & kIsNavigation) && !n.nav) n.nav = static_cast<UIKeyNavigation*>(c);
     }
     glm::vec2 anchorPt(0.0f);
     if (w) {
@@ -567,11 +572,10 @@ void UISystem::DrawSelection(ImDrawList* dl, float H) {
 
 void UISystem::OnGUIPass() {
     UpdateLayout();
-    if (inputFrame_ != Time::frameCount()) {
-        dispatched_ = false;
-        ProcessPointer();
-        if (dispatched_) UpdateLayout();  // what the handlers changed shows in this frame
-    }
+    dispatched_ = false;
+    if (inputFrame_ != Time::frameCount()) ProcessPointer();
+    ProcessKeys();
+    if (dispatched_) UpdateLayout();  // what the handlers changed shows in this frame
     Draw();
 }
 
@@ -587,6 +591,170 @@ void UISystem::OnReset() {
     OnSceneUnload();
     selected_ = nullptr;
     keyboardSelection_ = false;
+    keysInUse_ = false;
     pointerBlocked_ = false;
-    layoutFrame_ = inputFrame_ = -1;
+    layoutFrame_ = inputFrame_ = keyFrame_ = -1;
+}
+
+// ---- Keyboard and gamepad selection ----
+
+namespace {
+enum { kNavNone = -1, kNavUp, kNavDown, kNavLeft, kNavRight, kNavNext, kNavPrevious };
+const glm::vec2 kNavDirection[4] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}};
+// A target off the line of the key counts this many times its sideways distance.
+constexpr float kSidewaysWeight = 2.0f;
+// A slider without steps moves by this share of its range per key press.
+constexpr float kSliderKeyStep = 0.1f;
+}  // namespace
+
+bool UISystem::Navigable(const Node& n) const {
+    return n.nav && n.nav->enabled() && n.hit && n.alpha > 0.001f && n.ref;
+}
+
+bool UISystem::HasKeyboardSelection() const {
+    if (!keyboardSelection_) return false;
+    GameObject* sel = selected_.Get();
+    if (!sel || !sel->activeInHierarchy()) return false;
+    UIKeyNavigation* nav = sel->GetComponent<UIKeyNavigation>();
+    return nav && nav->enabled();
+}
+
+// The nearest navigable node from `from` in a direction (same panel layer), or -1.
+int UISystem::NavigationTarget(int from, int direction) const {
+    const Node& f = nodes_[from];
+    if (direction >= kNavNext) {
+        // Tab: the next (or previous) navigable node of the layer in tree order, wrapping round.
+        const int count = static_cast<int>(nodes_.size());
+        const int step = direction == kNavNext ? 1 : -1;
+        for (int k = 1; k < count; ++k) {
+            int i = ((from + step * k) % count + count) % count;
+            const Node& n = nodes_[i];
+            if (Navigable(n) && n.rootOrder == f.rootOrder && n.panelDepth == f.panelDepth) return i;
+        }
+        return -1;
+    }
+    UIKeyNavigation* nav = f.nav;
+    const Ref<GameObject>* explicitTarget[4] = {&nav->onUp, &nav->onDown, &nav->onLeft, &nav->onRight};
+    if (GameObject* t = explicitTarget[direction]->Get()) {
+        int i = FindNode(t);
+        if (i >= 0 && Navigable(nodes_[i])) return i;
+    }
+    const glm::vec2 dir = kNavDirection[direction];
+    const glm::vec2 origin = Apply(f.world, f.hitRect.center());
+    int best = -1;
+    float bestScore = 0.0f;
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+        const Node& n = nodes_[i];
+        if (i == from || !Navigable(n) || n.rootOrder != f.rootOrder || n.panelDepth != f.panelDepth) continue;
+        glm::vec2 d = Apply(n.world, n.hitRect.center()) - origin;
+        float along = glm::dot(d, dir);
+        if (along <= 1.0f) continue;
+        float sideways = std::abs(d.x * dir.y - d.y * dir.x);
+        float score = along + kSidewaysWeight * sideways;
+        if (best < 0 || score < bestScore) { best = i; bestScore = score; }
+    }
+    return best;
+}
+
+void UISystem::SelectForKeys(int node) {
+    GameObject* go = nodes_[node].go;
+    selected_ = go;
+    keyboardSelection_ = true;
+    // An entry of a centring scroll view glides to the middle, so the selection stays in sight.
+    for (Transform* t = go->transform(); t && t->parent(); t = t->parent()) {
+        if (UICenterOnChild* centre = t->parent()->gameObject()->GetComponent<UICenterOnChild>()) {
+            if (centre->enabled()) centre->CenterOn(t);
+            break;
+        }
+    }
+}
+
+// A key press on the selection is a tap on it: press, release, click.
+void UISystem::ClickForKeys(GameObject* go) {
+    Ref<GameObject> keep(go);
+    UIPointer p;
+    Locate(go, p.screen);
+    p.local = nodes_[FindNode(go)].hitRect.center();
+    Dispatch(go, kPress, p, true);
+    if (keep) go->SendMessage(OnPressId(), true);
+    if (keep) Dispatch(go, kPress, p, false);
+    if (keep) go->SendMessage(OnPressId(), false);
+    if (keep) Dispatch(go, kClick, p, false);
+    if (keep) go->SendMessage(OnClickId(), SendMessageOptions::DontRequireReceiver);
+}
+
+void UISystem::ProcessKeys() {
+    if (keyFrame_ == Time::frameCount()) return;
+    keyFrame_ = Time::frameCount();
+    int direction = kNavNone;
+    if (Input::GetKeyDown(KeyCode::Up)) direction = kNavUp;
+    else if (Input::GetKeyDown(KeyCode::Down)) direction = kNavDown;
+    else if (Input::GetKeyDown(KeyCode::Left)) direction = kNavLeft;
+    else if (Input::GetKeyDown(KeyCode::Right)) direction = kNavRight;
+    else if (Input::GetKeyDown(KeyCode::Tab)) direction = Input::GetKey(KeyCode::LeftShift) ? kNavPrevious : kNavNext;
+    const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space);
+    if (Input::GetMouseButtonDown(0)) keysInUse_ = false;
+    if (direction != kNavNone || submit) keysInUse_ = true;
+    if (!keysInUse_) return;
+
+    // The top-most layer that has navigable objects: a pop-up keeps the keys to itself.
+    int top = -1;
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+        const Node& n = nodes_[i];
+        if (!Navigable(n)) continue;
+        if (top < 0 || n.rootOrder > nodes_[top].rootOrder ||
+            (n.rootOrder == nodes_[top].rootOrder && n.panelDepth > nodes_[top].panelDepth))
+            top = i;
+    }
+    if (top < 0) return;
+    int current = keyboardSelection_ ? FindNode(selected_.Get()) : -1;
+    if (current >= 0 && (!Navigable(nodes_[current]) || nodes_[current].rootOrder != nodes_[top].rootOrder ||
+                         nodes_[current].panelDepth != nodes_[top].panelDepth))
+        current = -1;
+    if (current < 0) {
+        // A new screen (or the first key): its first choice is selected, and that is all this key does.
+        int first = top;
+        for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+            const Node& n = nodes_[i];
+            if (Navigable(n) && n.nav->startsSelected && n.rootOrder == nodes_[top].rootOrder &&
+                n.panelDepth == nodes_[top].panelDepth) {
+                first = i;
+                break;
+            }
+        }
+        // Without a marked first choice the layer's first object in tree order.
+        if (!nodes_[first].nav->startsSelected) {
+            for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+                const Node& n = nodes_[i];
+                if (Navigable(n) && n.rootOrder == nodes_[top].rootOrder && n.panelDepth == nodes_[top].panelDepth) {
+                    first = i;
+                    break;
+                }
+            }
+        }
+        SelectForKeys(first);
+        return;
+    }
+    GameObject* sel = nodes_[current].go;
+    if (submit) {
+        ClickForKeys(sel);
+        return;
+    }
+    if (direction == kNavNone) return;
+    const UINavigationConstraint constraint = nodes_[current].nav->constraint;
+    const bool horizontal = direction == kNavLeft || direction == kNavRight;
+    const bool vertical = direction == kNavUp || direction == kNavDown;
+    if ((horizontal && constraint == UINavigationConstraint::Vertical) ||
+        (vertical && constraint == UINavigationConstraint::Horizontal))
+        return;
+    // Left and right move a selected slider's value.
+    if (UISlider* slider = sel->GetComponent<UISlider>(); slider && slider->interactable && horizontal) {
+        float step = slider->numberOfSteps >= 2 ? 1.0f / static_cast<float>(slider->numberOfSteps - 1) : kSliderKeyStep;
+        slider->SetValue(slider->value() + (direction == kNavRight ? step : -step));
+        slider->onDragFinished.Invoke();
+        dispatched_ = true;
+        return;
+    }
+    int next = NavigationTarget(current, direction);
+    if (next >= 0) SelectForKeys(next);
 }

@@ -16,6 +16,7 @@
 #include "platform/gui/UIWidget.h"
 
 class UIPanel;
+class UIKeyNavigation;
 struct ImDrawList;
 
 class UISystem : public EngineModule {
@@ -28,6 +29,12 @@ public:
     /// Selects an object for keyboard use (highlighted while visible); null clears it.
     void SetSelectedObject(GameObject* go);
     bool selectionFromKeyboard() const { return keyboardSelection_; }
+    /// A selection made with the keys is on screen: Return and Space go to it in this frame's
+    /// GUI pass (screens that give Return a meaning of their own leave it alone then).
+    bool HasKeyboardSelection() const;
+    /// Moves the keyboard selection with this frame's arrow and Tab keys and clicks it with
+    /// Return or Space, among the objects with a UIKeyNavigation (once per frame).
+    void ProcessKeys();
     /// Draw a pulsing frame around a selection made for the keyboard.
     bool highlightSelection = true;
 
@@ -97,6 +104,7 @@ private:
         glm::vec4 clip{0.0f};    // minx, miny, maxx, maxy in screen pixels (y up)
         bool hit = false;
         UIRect hitRect;
+        UIKeyNavigation* nav = nullptr;
     };
     void LayoutTree(GameObject* go, int parent, const UIRect& parentRect);
     int FindNode(const GameObject* go) const;
@@ -107,6 +115,10 @@ private:
     void Release(glm::vec2 pos);
     UIPointer PointerFor(GameObject* go, glm::vec2 screen, glm::vec2 delta);
     void DrawSelection(ImDrawList* dl, float screenH);
+    bool Navigable(const Node& n) const;
+    int NavigationTarget(int from, int direction) const;
+    void SelectForKeys(int node);
+    void ClickForKeys(GameObject* go);
 
     std::vector<Node> nodes_;
     std::vector<int> order_;
@@ -119,6 +131,8 @@ private:
 
     Ref<GameObject> pressed_, hovered_, selected_;
     bool keyboardSelection_ = false;
+    bool keysInUse_ = false;       // the last input was a navigation key, not the pointer
+    int64_t keyFrame_ = -1;
     glm::vec2 pressPos_{0.0f}, lastPos_{0.0f};
     bool dragging_ = false, clickCancelled_ = false;
     bool pointerBlocked_ = false;  // this press began on an ad

@@ -55,7 +55,8 @@ grep -q '"name":"interstitial_failed","parameter":"error_value","value":"Out of 
   || fail "no interstitial_failed line: $(cat "$events")"
 grep -q '"name":"rewarded_failed","parameter":"error_value","value":"Out of stock"}' "$events" \
   || fail "no rewarded_failed line: $(cat "$events")"
-[ "$(grep -c '"name":"interstitial_req"' "$events")" -eq 2 ] || fail "not retried once within 6 s: $(cat "$events")"
+# Requests: the menu switching ads on at its start, the service's start, and the one retry.
+[ "$(grep -c '"name":"interstitial_req"' "$events")" -eq 3 ] || fail "not retried once within 6 s: $(cat "$events")"
 
 # 3. A broken remote file and a bad ads setting are reported; the game runs on with the defaults.
 mkdir -p "$WORK/d3"
