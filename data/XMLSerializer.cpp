@@ -207,6 +207,8 @@ struct Reader {
                 continue;
             }
             if (!ReadValue(c, m.type, m.address(value), childPath)) return false;
+            if (m.type->accepts && !m.type->accepts(m.address(value)))
+                return Fail(childPath, c.text().get(), ("out of range (" + m.type->name + ")").c_str());
         }
         return true;
     }

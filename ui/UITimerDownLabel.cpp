@@ -1,5 +1,7 @@
 #include "ui/UITimerDownLabel.h"
 
+#include <algorithm>
+
 #include "core/Format.h"
 #include "platform/engine/Time.h"
 #include "platform/gui/Localization.h"
@@ -18,7 +20,7 @@ void UITimerDownLabel::Bind(ClassBinder<UITimerDownLabel>& b) {
 }
 
 void UITimerDownLabel::SetCounterDownStartTime(TimeSpan tsCountDown) {
-    curCounterDown = tsCountDown;
+    curCounterDown = tsCountDown.ticks < 0 ? TimeSpan{} : tsCountDown;  // a negative start has run out already
     lastDownDate = Time::NowTicks();
     started_ = true;
 }
@@ -26,7 +28,9 @@ void UITimerDownLabel::SetCounterDownStartTime(TimeSpan tsCountDown) {
 void UITimerDownLabel::LateUpdate() {
     if (!started_) return;
     int64_t now = Time::NowTicks();
-    curCounterDown.ticks -= now - lastDownDate;
+    // Ticks left never go below zero, so the subtraction cannot overflow.
+    const int64_t passed = std::max<int64_t>(0, now - lastDownDate);
+    curCounterDown.ticks = curCounterDown.ticks > passed ? curCounterDown.ticks - passed : -1;
     lastDownDate = now;
     if (curCounterDown.ticks < 0) {
         curCounterDown.ticks = 0;

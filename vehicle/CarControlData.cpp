@@ -5,25 +5,27 @@
 #include "platform/physics/WheelCollider.h"
 #include "vehicle/CarControll.h"
 
+// Bounds of physical sense: torques in newton metres, speeds in engine turns a minute, angles in
+// degrees, pitches as factors of the engine sound.
 void CarControlData::Bind(ClassBinder<CarControlData>& b) {
     b.Field("GearRatio", &CarControlData::GearRatio);
     b.Field("CurrentGear", &CarControlData::CurrentGear);
-    b.Field("EngineTorque", &CarControlData::EngineTorque);
-    b.Field("MaxEngineRPM", &CarControlData::MaxEngineRPM);
-    b.Field("MinEngineRPM", &CarControlData::MinEngineRPM);
-    b.Field("EngineRPM", &CarControlData::EngineRPM);
-    b.Field("BackMaxEngineRPM", &CarControlData::BackMaxEngineRPM);
-    b.Field("MaxCleaningEngineRPM", &CarControlData::MaxCleaningEngineRPM);
-    b.Field("BackMaxCleaningEngineRPM", &CarControlData::BackMaxCleaningEngineRPM);
-    b.Field("brakeTorque", &CarControlData::brakeTorque);
-    b.Field("MaxSteeringAngle", &CarControlData::MaxSteeringAngle);
+    b.Field("EngineTorque", &CarControlData::EngineTorque, {0, 1e6});
+    b.Field("MaxEngineRPM", &CarControlData::MaxEngineRPM, {0, 20000});
+    b.Field("MinEngineRPM", &CarControlData::MinEngineRPM, {0, 20000});
+    b.Field("EngineRPM", &CarControlData::EngineRPM, {-20000, 20000});
+    b.Field("BackMaxEngineRPM", &CarControlData::BackMaxEngineRPM, {-20000, 0});
+    b.Field("MaxCleaningEngineRPM", &CarControlData::MaxCleaningEngineRPM, {0, 20000});
+    b.Field("BackMaxCleaningEngineRPM", &CarControlData::BackMaxCleaningEngineRPM, {-20000, 0});
+    b.Field("brakeTorque", &CarControlData::brakeTorque, {0, 1e6});
+    b.Field("MaxSteeringAngle", &CarControlData::MaxSteeringAngle, {0, 80});
     b.Field("IsFrontWheelDrive", &CarControlData::IsFrontWheelDrive);
     b.Field("IsBackWheelDrive", &CarControlData::IsBackWheelDrive);
-    b.Field("IdleFrontWheelEngineBreakTorque", &CarControlData::IdleFrontWheelEngineBreakTorque);
-    b.Field("IdleRearWheelEngineBreakTorque", &CarControlData::IdleRearWheelEngineBreakTorque);
-    b.Field("CleaningWheelEngineBreakTorque", &CarControlData::CleaningWheelEngineBreakTorque);
-    b.Field("EngineMaxPitchValue", &CarControlData::EngineMaxPitchValue);
-    b.Field("EngineMinPitchValue", &CarControlData::EngineMinPitchValue);
+    b.Field("IdleFrontWheelEngineBreakTorque", &CarControlData::IdleFrontWheelEngineBreakTorque, {0, 1e6});
+    b.Field("IdleRearWheelEngineBreakTorque", &CarControlData::IdleRearWheelEngineBreakTorque, {0, 1e6});
+    b.Field("CleaningWheelEngineBreakTorque", &CarControlData::CleaningWheelEngineBreakTorque, {0, 1e6});
+    b.Field("EngineMaxPitchValue", &CarControlData::EngineMaxPitchValue, {0, 4});
+    b.Field("EngineMinPitchValue", &CarControlData::EngineMinPitchValue, {0, 4});
     b.Field("FrontLeftWheel", &CarControlData::FrontLeftWheel);
     b.Field("FrontRightWheel", &CarControlData::FrontRightWheel);
     b.Field("RearLeftWheel", &CarControlData::RearLeftWheel);
@@ -47,8 +49,8 @@ void CarControlData::CopycarControlData(const CarControll& carCtrl) {
 std::string CarControlData::Validate() const {
     if (GearRatio.empty()) return "GearRatio has no gears";
     for (size_t i = 0; i < GearRatio.size(); ++i) {
-        if (!(GearRatio[i] > 0.0f) || !std::isfinite(GearRatio[i]))
-            return "GearRatio[" + std::to_string(i) + "] must be a positive number";
+        if (!(GearRatio[i] > 0.0f) || !(GearRatio[i] <= 100.0f))
+            return "GearRatio[" + std::to_string(i) + "] must be a number above 0 and at most 100";
     }
     if (CurrentGear < 0 || CurrentGear >= static_cast<int32_t>(GearRatio.size()))
         return "CurrentGear " + std::to_string(CurrentGear) + " is outside the " +

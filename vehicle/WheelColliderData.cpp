@@ -2,15 +2,16 @@
 
 #include "platform/physics/WheelCollider.h"
 
+// Bounds of physical sense: kilograms, metres, newtons per metre and newton seconds per metre.
 void WheelColliderData::Bind(ClassBinder<WheelColliderData>& b) {
-    b.Field("Mass", &WheelColliderData::Mass);
-    b.Field("Radius", &WheelColliderData::Radius);
-    b.Field("WheelDampingRate", &WheelColliderData::WheelDampingRate);
-    b.Field("SupressionDistance", &WheelColliderData::SupressionDistance);
-    b.Field("ForceAppPointDistance", &WheelColliderData::ForceAppPointDistance);
-    b.Field("Spring", &WheelColliderData::Spring);
-    b.Field("Damper", &WheelColliderData::Damper);
-    b.Field("TargetPosition", &WheelColliderData::TargetPosition);
+    b.Field("Mass", &WheelColliderData::Mass, {0, 1000});
+    b.Field("Radius", &WheelColliderData::Radius, {0, 3});
+    b.Field("WheelDampingRate", &WheelColliderData::WheelDampingRate, {0, 1000});
+    b.Field("SupressionDistance", &WheelColliderData::SupressionDistance, {0, 2});
+    b.Field("ForceAppPointDistance", &WheelColliderData::ForceAppPointDistance, {-2, 2});
+    b.Field("Spring", &WheelColliderData::Spring, {0, 1e7});
+    b.Field("Damper", &WheelColliderData::Damper, {0, 1e6});
+    b.Field("TargetPosition", &WheelColliderData::TargetPosition, {0, 1});
 }
 
 void WheelColliderData::ApplyTo(WheelCollider& wheel) const {

@@ -48,12 +48,20 @@ std::string DoubleText(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A number written in full: no trailing text; floating point finite and within its type's range
+// (NaN, infinities and overflowing values are refused).
 template <class T> bool ParseNumber(std::string_view text, T& out) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    T value{};
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    out = value;
+    return true;
 }
 
 bool ParseFloats(std::string_view text, float* out, int count) {
@@ -191,7 +199,7 @@ TypeInfo* MakeBuiltin(TypeKind kind) {
         t->name = "TimeSpan";
         t->toText = [](const void* v) { return static_cast<const TimeSpan*>(v)->ToString(); };
         t->fromText = [](void* v, std::string_view s, const ParseContext&) {
-            return TimeSpan::Parse(std::string(Trim(s)), *static_cast<TimeSpan*>(v));
+            return TimeSpan::Parse(Trim(s), *static_cast<TimeSpan*>(v));
         };
         t->copy = [](void* d, const void* s) { *static_cast<TimeSpan*>(d) = *static_cast<const TimeSpan*>(s); };
         break;
@@ -460,6 +468,43 @@ TypeInfo* ComponentRefType(std::string name, std::function<const ClassInfo*()> t
 TypeInfo* NewComponentRefType(const ClassInfo* target) {
     TypeInfo* t = ComponentRefType(target->name, [target] { return target; });
     t->refTarget = target;
+    return t;
+}
+
+const TypeInfo* RangedType(const TypeInfo* base, FieldRange range) {
+    int count = 0;  // numbers in one value
+    switch (base->kind) {
+    case TypeKind::Int32: case TypeKind::Int64: case TypeKind::Float: case TypeKind::Double: count = 1; break;
+    case TypeKind::Vec2: count = 2; break;
+    case TypeKind::Vec3: count = 3; break;
+    case TypeKind::Vec4: count = 4; break;
+    default: return base;  // only numbers have ranges
+    }
+    auto* t = new TypeInfo(*base);
+    t->name = base->name + " from " + DoubleText(range.min) + " to " + DoubleText(range.max);
+    const TypeKind kind = base->kind;
+    t->accepts = [kind, count, range](const void* v) {
+        for (int i = 0; i < count; ++i) {
+            double x = 0;
+            switch (kind) {
+            case TypeKind::Int32: x = static_cast<double>(*static_cast<const int32_t*>(v)); break;
+            case TypeKind::Int64: x = static_cast<double>(*static_cast<const int64_t*>(v)); break;
+            case TypeKind::Double: x = *static_cast<const double*>(v); break;
+            default: x = static_cast<const float*>(v)[i]; break;
+            }
+            if (!(x >= range.min && x <= range.max)) return false;
+        }
+        return true;
+    };
+    auto parse = base->fromText;
+    auto accepts = t->accepts;
+    size_t bytes = kind == TypeKind::Int64 || kind == TypeKind::Double ? 8 : sizeof(float) * static_cast<size_t>(count);
+    t->fromText = [parse, accepts, bytes](void* v, std::string_view s, const ParseContext& ctx) {
+        alignas(16) unsigned char tmp[32];
+        if (!parse(tmp, s, ctx) || !accepts(tmp)) return false;
+        std::memcpy(v, tmp, bytes);
+        return true;
+    };
     return t;
 }
 

@@ -137,6 +137,16 @@ struct TypeInfo {
     std::function<void(void* array, size_t size)> resize;
     // Pointers (std::unique_ptr / std::shared_ptr to a record): the record, or null.
     std::function<void*(void* pointer)> deref;
+    // Numbers of a bounded field: true when a value (every component of a vector) is in range.
+    // Null for unbounded types; fromText of a bounded type refuses what this refuses.
+    std::function<bool(const void* value)> accepts;
+};
+
+/// Bounds, both included, of the numbers a file or a script may give a field: a bad value is
+/// reported with the file and line (or the script line) and not applied.
+struct FieldRange {
+    double min;
+    double max;
 };
 
 /// A component or record class with its binding table.
@@ -177,6 +187,8 @@ TypeInfo* NewArrayType(const TypeInfo* element);
 TypeInfo* NewStructType(ClassInfo* cls);
 TypeInfo* NewComponentRefType(const ClassInfo* target);
 const TypeInfo* NamedComponentRefType(std::string_view className);
+/// The number type `base` (int, long, float, double, vec2-4) limited to `range`.
+const TypeInfo* RangedType(const TypeInfo* base, FieldRange range);
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
@@ -224,6 +236,12 @@ public:
         Replace(std::move(m));
     }
 
+    /// A numeric field that takes values within `range` only.
+    template <class F> void Field(std::string_view name, F T::*member, FieldRange range) {
+        Field(name, member);
+        FindOwn(name).type = reflection_detail::RangedType(TypeOf<F>(), range);
+    }
+
     /// A reference to a component whose class is known here by its name only: a holder in a
     /// lower folder refers to a class declared above it. The class is looked up in the registry
     /// when a reference is read.
@@ -258,6 +276,20 @@ public:
             };
         }
         Replace(std::move(m));
+    }
+    /// A numeric property whose setter is given values within `range` only.
+    template <class G, class S> void Property(std::string_view name, G getter, S setter, FieldRange range) {
+        using V = std::decay_t<decltype((std::declval<T&>().*getter)())>;
+        Property(name, getter, setter);
+        MemberInfo& m = FindOwn(name);
+        m.type = reflection_detail::RangedType(TypeOf<V>(), range);
+        const TypeInfo* type = m.type;
+        m.setText = [getter, setter, type](void* object, std::string_view text, const ParseContext& ctx) {
+            V v = (static_cast<T*>(object)->*getter)();
+            if (!type->fromText(&v, text, ctx)) return false;
+            (static_cast<T*>(object)->*setter)(v);
+            return true;
+        };
     }
     /// A read-only property.
     template <class G> void Property(std::string_view name, G getter) { Property(name, getter, nullptr); }
@@ -298,6 +330,11 @@ public:
     }
 
 private:
+    MemberInfo& FindOwn(std::string_view name) {
+        for (MemberInfo& m : info_->members)
+            if (m.name == name) return m;
+        return info_->members.back();  // not reached: called right after the member was added
+    }
     void Replace(MemberInfo m) {
         for (MemberInfo& existing : info_->members) {
             if (existing.name == m.name) { existing = std::move(m); return; }

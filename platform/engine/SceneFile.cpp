@@ -2,6 +2,7 @@
 #include "platform/engine/SceneFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <pugixml.hpp>
@@ -76,6 +77,11 @@ struct SceneBuilder {
                 continue;
             glm::vec3 v;
             if (!ParseVec(a.value(), v)) return Fail(src, n, std::string("bad vector '") + a.value() + "' for " + a.name());
+            const float limit = !std::strcmp(a.name(), "scale") ? Transform::kMaxScale
+                                : !std::strcmp(a.name(), "rotation") ? 1e5f : Transform::kMaxCoordinate;
+            if (std::fabs(v.x) > limit || std::fabs(v.y) > limit || std::fabs(v.z) > limit)
+                return Fail(src, n, std::string(a.name()) + " '" + a.value() + "' is out of range (at most " +
+                                        std::to_string(static_cast<long>(limit)) + " in each axis)");
             if (!std::strcmp(a.name(), "position")) t->SetLocalPosition(v);
             else if (!std::strcmp(a.name(), "rotation")) t->SetLocalEulerAngles(v);
             else if (!std::strcmp(a.name(), "scale")) t->SetLocalScale(v);

@@ -2,7 +2,6 @@
 #include "platform/engine/TimeSpan.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 std::string TimeSpan::ToString() const {
     // Magnitude as unsigned so the minimum value prints too.
@@ -23,34 +22,56 @@ std::string TimeSpan::ToString() const {
     return buf;
 }
 
-bool TimeSpan::Parse(const std::string& text, TimeSpan& out) {
-    const char* p = text.c_str();
-    bool negative = false;
-    if (*p == '-') { negative = true; ++p; }
-    long long days = 0, h = 0, m = 0, s = 0;
-    char* end = nullptr;
-    long long first = std::strtoll(p, &end, 10);
-    if (end == p) return false;
-    if (*end == '.') { days = first; p = end + 1; h = std::strtoll(p, &end, 10); if (end == p) return false; }
-    else h = first;
-    if (*end != ':') return false;
-    p = end + 1;
-    m = std::strtoll(p, &end, 10);
-    if (end == p || *end != ':') return false;
-    p = end + 1;
-    s = std::strtoll(p, &end, 10);
-    if (end == p) return false;
-    long long fraction = 0;
-    if (*end == '.') {
-        p = end + 1;
-        int digits = 0;
-        while (*p >= '0' && *p <= '9' && digits < 7) { fraction = fraction * 10 + (*p - '0'); ++p; ++digits; }
-        if (digits == 0) return false;
-        while (digits < 7) { fraction *= 10; ++digits; }
-        end = const_cast<char*>(p);
+namespace {
+// Reads 1 to `maxDigits` digits at `pos` into `value`; false when there is none, too many, or the
+// value passes `limit`.
+bool ReadDigits(std::string_view s, size_t& pos, uint64_t limit, uint64_t& value, size_t maxDigits) {
+    size_t start = pos;
+    value = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+        if (pos - start >= maxDigits) return false;
+        const uint64_t digit = static_cast<uint64_t>(s[pos] - '0');
+        if (value > (limit - digit) / 10) return false;
+        value = value * 10 + digit;
+        ++pos;
     }
-    if (*end != '\0' || h > 23 || m > 59 || s > 59) return false;
-    int64_t t = ((days * 86400 + h * 3600 + m * 60 + s) * TicksPerSecond) + fraction;
-    out.ticks = negative ? -t : t;
+    return pos > start;
+}
+}  // namespace
+
+bool TimeSpan::Parse(std::string_view s, TimeSpan& out) {
+    size_t pos = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) ++pos;
+    uint64_t days = 0, hours = 0, minutes = 0, seconds = 0, fraction = 0, first = 0;
+    if (!ReadDigits(s, pos, UINT64_MAX / 2, first, 20)) return false;
+    if (pos < s.size() && s[pos] == '.') {
+        days = first;
+        ++pos;
+        if (!ReadDigits(s, pos, 23, hours, 2)) return false;
+    } else {
+        if (first > 23) return false;
+        hours = first;
+    }
+    if (pos >= s.size() || s[pos++] != ':') return false;
+    if (!ReadDigits(s, pos, 59, minutes, 2)) return false;
+    if (pos >= s.size() || s[pos++] != ':') return false;
+    if (!ReadDigits(s, pos, 59, seconds, 2)) return false;
+    if (pos < s.size()) {
+        if (s[pos++] != '.') return false;
+        const size_t digitsStart = pos;
+        if (!ReadDigits(s, pos, 9'999'999, fraction, 7)) return false;
+        for (size_t d = pos - digitsStart; d < 7; ++d) fraction *= 10;
+        if (pos != s.size()) return false;
+    }
+    // The negative range holds one tick more than the positive one.
+    const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
+    constexpr uint64_t kTicksPerDay = 86400 * static_cast<uint64_t>(TicksPerSecond);
+    if (days > limit / kTicksPerDay) return false;
+    uint64_t ticks = days * kTicksPerDay;
+    const uint64_t rest = ((hours * 60 + minutes) * 60 + seconds) * static_cast<uint64_t>(TicksPerSecond) + fraction;
+    if (ticks > limit - rest) return false;
+    ticks += rest;
+    out.ticks = negative ? static_cast<int64_t>(0 - ticks) : static_cast<int64_t>(ticks);
     return true;
 }

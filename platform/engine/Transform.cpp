@@ -23,15 +23,19 @@ float WrapDegrees(float a) {
 }
 }  // namespace
 
+constexpr FieldRange kPositionRange{-Transform::kMaxCoordinate, Transform::kMaxCoordinate};
+constexpr FieldRange kScaleRange{-Transform::kMaxScale, Transform::kMaxScale};
+
 void Transform::Bind(ClassBinder<Transform>& b) {
     b.Inherit<Component>();
-    b.Property("position", &Transform::position, &Transform::SetPosition);
-    b.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition);
+    // Files and scripts place things within a million metres of the origin.
+    b.Property("position", &Transform::position, &Transform::SetPosition, kPositionRange);
+    b.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition, kPositionRange);
     b.Property("rotation", &Transform::rotation, &Transform::SetRotation);
     b.Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation);
     b.Property("eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles);
     b.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
-    b.Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
+    b.Property("localScale", &Transform::localScale, &Transform::SetLocalScale, kScaleRange);
     b.Property("forward", &Transform::forward);
     b.Property("childCount", &Transform::childCount);
 }
@@ -83,9 +87,33 @@ void Transform::UpdateWorld() const {
 
 uint64_t Transform::version() const { return version_; }
 
-void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkDirty(); }
+namespace {
+// A pose that is not a number would spread through every child and body: it is refused.
+template <class V> bool FinitePose(const V& v, const Transform* t, const char* what) {
+    for (int i = 0; i < V::length(); ++i)
+        if (!std::isfinite(v[i])) {
+            Log::Error("Transform of '" + t->gameObject()->name() + "': " + what + " is not a number; ignored");
+            return false;
+        }
+    return true;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (!FinitePose(p, this, "position")) return;
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    if (!FinitePose(q, this, "rotation") || glm::dot(q, q) == 0.0f) return;
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (!FinitePose(s, this, "scale")) return;
+    localScale_ = s;
+    MarkDirty();
+}
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler(d)); }
 

@@ -12,6 +12,10 @@
 class Transform : public Component {
     COMPONENT_CLASS(Transform);
 
+    /// Largest coordinate (metres) and scale factor that a file or a script may give.
+    static constexpr float kMaxCoordinate = 1e6f;
+    static constexpr float kMaxScale = 1e4f;
+
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p);
     glm::quat localRotation() const { return localRotation_; }

@@ -14,7 +14,7 @@ REGISTER_COMPONENT(Rigidbody);
 
 void Rigidbody::Bind(ClassBinder<Rigidbody>& b) {
     b.Inherit<Component>();
-    b.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass);
+    b.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, FieldRange{1e-3, 1e7});  // kilograms
     b.Property("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
     b.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
     b.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
@@ -53,7 +53,15 @@ void Rigidbody::Changed() {
     if (body_) PhysicsWorld::Get().BodyChanged(this);
 }
 
-void Rigidbody::SetMass(float kg) { mass_ = std::max(kg, 1e-7f); Changed(); }
+void Rigidbody::SetMass(float kg) {
+    if (!(kg > 0.0f) || !std::isfinite(kg)) {
+        Log::Error("Rigidbody on '" + gameObject()->name() + "': mass " + std::to_string(kg) +
+                   " is not a positive number; the mass stays " + std::to_string(mass_));
+        return;
+    }
+    mass_ = std::max(kg, 1e-7f);
+    Changed();
+}
 void Rigidbody::SetDrag(float d) { drag_ = std::max(d, 0.0f); Changed(); }
 void Rigidbody::SetAngularDrag(float d) { angularDrag_ = std::max(d, 0.0f); Changed(); }
 void Rigidbody::SetUseGravity(bool on) { useGravity_ = on; Changed(); }

@@ -10,34 +10,35 @@
 
 REGISTER_COMPONENT(WheelCollider);
 
+// Bounds of physical sense for files and scripts: SI units, angles in degrees.
 void JointSpring::Bind(ClassBinder<JointSpring>& b) {
-    b.Field("spring", &JointSpring::spring);
-    b.Field("damper", &JointSpring::damper);
-    b.Field("targetPosition", &JointSpring::targetPosition);
+    b.Field("spring", &JointSpring::spring, {0, 1e8});
+    b.Field("damper", &JointSpring::damper, {0, 1e7});
+    b.Field("targetPosition", &JointSpring::targetPosition, {0, 1});
 }
 void WheelFrictionCurve::Bind(ClassBinder<WheelFrictionCurve>& b) {
-    b.Field("extremumSlip", &WheelFrictionCurve::extremumSlip);
-    b.Field("extremumValue", &WheelFrictionCurve::extremumValue);
-    b.Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
-    b.Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
-    b.Field("stiffness", &WheelFrictionCurve::stiffness);
+    b.Field("extremumSlip", &WheelFrictionCurve::extremumSlip, {0, 100});
+    b.Field("extremumValue", &WheelFrictionCurve::extremumValue, {0, 100});
+    b.Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip, {0, 100});
+    b.Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue, {0, 100});
+    b.Field("stiffness", &WheelFrictionCurve::stiffness, {0, 100});
 }
 void WheelCollider::Bind(ClassBinder<WheelCollider>& b) {
     b.Inherit<Component>();
-    b.Field("mass", &WheelCollider::mass);
-    b.Field("radius", &WheelCollider::radius);
-    b.Field("suspensionDistance", &WheelCollider::suspensionDistance);
+    b.Field("mass", &WheelCollider::mass, {1e-3, 1e4});
+    b.Field("radius", &WheelCollider::radius, {1e-3, 10});
+    b.Field("suspensionDistance", &WheelCollider::suspensionDistance, {0, 10});
     b.Field("suspensionSpring", &WheelCollider::suspensionSpring);
-    b.Field("center", &WheelCollider::center);
-    b.Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
-    b.Field("rollInfluence", &WheelCollider::rollInfluence);
-    b.Field("rollingResistance", &WheelCollider::rollingResistance);
-    b.Field("wheelDampingRate", &WheelCollider::wheelDampingRate);
+    b.Field("center", &WheelCollider::center, {-1e3, 1e3});
+    b.Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance, {-10, 10});
+    b.Field("rollInfluence", &WheelCollider::rollInfluence, {-10, 10});
+    b.Field("rollingResistance", &WheelCollider::rollingResistance, {0, 10});
+    b.Field("wheelDampingRate", &WheelCollider::wheelDampingRate, {0, 1e4});
     b.Field("forwardFriction", &WheelCollider::forwardFriction);
     b.Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
-    b.Field("motorTorque", &WheelCollider::motorTorque);
-    b.Field("brakeTorque", &WheelCollider::brakeTorque);
-    b.Field("steerAngle", &WheelCollider::steerAngle);
+    b.Field("motorTorque", &WheelCollider::motorTorque, {-1e7, 1e7});
+    b.Field("brakeTorque", &WheelCollider::brakeTorque, {0, 1e7});
+    b.Field("steerAngle", &WheelCollider::steerAngle, {-90, 90});
     b.Property("rpm", &WheelCollider::rpm);
     b.Property("isGrounded", &WheelCollider::isGrounded);
     b.Property("sprungMass", &WheelCollider::sprungMass);

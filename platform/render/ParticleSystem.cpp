@@ -14,15 +14,15 @@ void ParticleSystem::Bind(ClassBinder<ParticleSystem>& b) {
     b.Field("preset", &ParticleSystem::preset);
     b.Field("playOnAwake", &ParticleSystem::playOnAwake);
     b.Field("loop", &ParticleSystem::loop);
-    b.Field("duration", &ParticleSystem::duration);
-    b.Field("emissionRate", &ParticleSystem::emissionRate);
-    b.Field("maxParticles", &ParticleSystem::maxParticles);
-    b.Field("startLifetime", &ParticleSystem::startLifetime);
-    b.Field("startSpeed", &ParticleSystem::startSpeed);
-    b.Field("startSize", &ParticleSystem::startSize);
-    b.Field("endSize", &ParticleSystem::endSize);
-    b.Field("spreadAngle", &ParticleSystem::spreadAngle);
-    b.Field("gravity", &ParticleSystem::gravity);
+    b.Field("duration", &ParticleSystem::duration, {0, 3600});
+    b.Field("emissionRate", &ParticleSystem::emissionRate, {0, ParticleSystem::kMaxParticles});
+    b.Field("maxParticles", &ParticleSystem::maxParticles, {0, ParticleSystem::kMaxParticles});
+    b.Field("startLifetime", &ParticleSystem::startLifetime, {0, 60});
+    b.Field("startSpeed", &ParticleSystem::startSpeed, {-1000, 1000});
+    b.Field("startSize", &ParticleSystem::startSize, {0, 100});
+    b.Field("endSize", &ParticleSystem::endSize, {0, 100});
+    b.Field("spreadAngle", &ParticleSystem::spreadAngle, {0, 180});
+    b.Field("gravity", &ParticleSystem::gravity, {-1000, 1000});
     b.Field("startColor", &ParticleSystem::startColor);
     b.Field("endColor", &ParticleSystem::endColor);
     b.Property("isPlaying", &ParticleSystem::isPlaying);
@@ -67,7 +67,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Play() {
     if (!playing_) { emitTime_ = 0.0f; emitAccumulator_ = 0.0f; }
     playing_ = true;
-    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles)));
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -92,7 +92,7 @@ void ParticleSystem::Emit(int count) {
     glm::vec3 origin = t->position();
     glm::vec3 fwd = t->forward(), right = t->right(), up = t->up();
     float spread = std::tan(glm::radians(std::clamp(spreadAngle, 0.0f, 89.0f)));
-    int room = std::max(0, maxParticles - particleCount());
+    int room = std::max(0, std::min(maxParticles, kMaxParticles) - particleCount());
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
         // xorshift: cheap, deterministic, no global state
@@ -123,7 +123,10 @@ void ParticleSystem::Update() {
                      particles_.end());
     if (!playing_) return;
     emitTime_ += dt;
-    emitAccumulator_ += std::max(0.0f, emissionRate) * dt;
+    // Rates set from code are held to the same bound as those from files; more than a full
+    // system's worth in one frame is never emitted.
+    emitAccumulator_ += std::clamp(emissionRate, 0.0f, static_cast<float>(kMaxParticles)) * dt;
+    emitAccumulator_ = std::min(emitAccumulator_, static_cast<float>(kMaxParticles));
     int n = static_cast<int>(emitAccumulator_);
     emitAccumulator_ -= static_cast<float>(n);
     if (n > 0) Emit(n);

@@ -16,6 +16,9 @@ ENGINE_ENUM(ParticlePreset, Custom = 0, Dust, WaterSpray)
 class ParticleSystem : public Component {
     COMPONENT_CLASS(ParticleSystem);
 
+    /// Most particles one system holds, and most it emits a second.
+    static constexpr int32_t kMaxParticles = 10000;
+
     ParticlePreset preset = ParticlePreset::Dust;
     bool playOnAwake = false;
     bool loop = true;                     // false: emits for `duration` seconds, then stops
