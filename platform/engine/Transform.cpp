@@ -129,7 +129,18 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
-void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) { SetPosition(p); SetRotation(q); }
+// Both parts first, then one walk down the children: a body moved every step has a whole car
+// of transforms below it.
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (parent_) {
+        localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkDirty();
+}
 glm::vec3 Transform::lossyScale() const {
     UpdateWorld();
     return {glm::length(glm::vec3(world_[0])), glm::length(glm::vec3(world_[1])), glm::length(glm::vec3(world_[2]))};

@@ -717,7 +717,11 @@ void PhysicsWorld::Step(float dt) {
             childMoved = true;
         }
         if (childMoved) b.compound->recalculateLocalAabb();
+        // A carried trigger goes back into the broad phase only when it has moved.
         for (PhysicsShape* s : b.triggers) {
+            const uint64_t triggerVersion = s->collider->transform()->version();
+            if (triggerVersion == s->poseVersion) continue;
+            s->poseVersion = triggerVersion;
             s->object->setWorldTransform(Pose(s->collider->transform(), s->collider->center()));
             w.world.updateSingleAabb(s->object.get());
         }
