@@ -15,6 +15,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderModule.h"
@@ -41,22 +43,6 @@ bool Compile(GLenum stage, const ShaderSource& src, unsigned& out, std::string& 
     return true;
 }
 
-// Planes of the view frustum (inward normals) from a view-projection matrix.
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        glm::mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0]; planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1]; planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2]; planes[5] = t[3] - t[2];
-        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool Sees(const glm::vec3& c, float r) const {
-        for (const glm::vec4& p : planes) if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
-
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
@@ -71,12 +57,13 @@ int GLRenderer::Program::U(const char* name) {
 
 GLRenderer::~GLRenderer() {
     if (abandoned_) return;
-    for (auto& [key, m] : meshes_) {
+    for (GpuMesh& m : meshes_) {
+        if (!m.vao) continue;
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& [name, t] : textures_) if (t != white_) glDeleteTextures(1, &t);
+    for (unsigned t : textures_) if (t && t != white_) glDeleteTextures(1, &t);
     if (white_) glDeleteTextures(1, &white_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
@@ -84,7 +71,8 @@ GLRenderer::~GLRenderer() {
     ReleaseTargets();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    for (Program* p : {&lit_, &shadow_, &particle_}) if (p->id) glDeleteProgram(p->id);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    for (Program* p : {&lit_, &shadow_, &particle_, &sky_}) if (p->id) glDeleteProgram(p->id);
 }
 
 bool GLRenderer::BuildProgram(Program& p, const ShaderSource& vs, const ShaderSource& fs, std::string& error) {
@@ -119,6 +107,8 @@ bool GLRenderer::Init(std::string& error) {
     if (!BuildProgram(lit_, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
     if (!BuildProgram(shadow_, Shaders::kShadowVertex, Shaders::kShadowFragment, error)) return false;
     if (!BuildProgram(particle_, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
+    if (!BuildProgram(sky_, Shaders::kSkyVertex, Shaders::kSkyFragment, error)) return false;
+    glGenVertexArrays(1, &skyVao_);  // the sky's triangle comes from gl_VertexID alone
     glUseProgram(lit_.id);
     glUniform1i(lit_.U("uTexture"), 0);  // samplers stay on units 0 and 1
     glUniform1i(lit_.U("uShadowMap"), 1);
@@ -146,6 +136,7 @@ bool GLRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     glGenBuffers(1, &instanceVbo_);
+    glVertexAttrib4f(12, 1.0f, 1.0f, 1.0f, 1.0f);  // vertex colour of meshes that carry none
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     EnsureShadowMap();
     return true;
@@ -162,42 +153,81 @@ void GLRenderer::SetQuality(int shadowMapSize, int msaaSamples) {
     if (msaa_ == 1) msaa_ = 0;
 }
 
-const GLRenderer::GpuMesh& GLRenderer::MeshFor(MeshKind kind, int segments) {
-    int seg = (kind == MeshKind::Box || kind == MeshKind::Plane) ? 0 : std::clamp(segments, 3, 64);
-    auto key = std::make_pair(static_cast<int>(kind), seg);
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return it->second;
-    MeshData data = BuildProceduralMesh(kind, seg);
-    GpuMesh m;
+const GLRenderer::GpuMesh& GLRenderer::MeshFor(uint32_t handle) {
+    if (handle >= meshes_.size()) meshes_.resize(MeshLibrary::MeshCount());
+    GpuMesh& m = meshes_[handle];
+    if (m.vao) return m;
+    const MeshSource& src = MeshLibrary::Mesh(handle);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    auto offset = [](size_t bytes) { return reinterpret_cast<void*>(bytes); };
+    if (src.model) {
+        const ModelPrimitive& prim = src.model->primitives[static_cast<size_t>(src.primitive)];
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(prim.vertices.size() * sizeof(ModelVertex)),
+                     prim.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(prim.indices.size() * sizeof(uint32_t)),
+                     prim.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(ModelVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(ModelVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(ModelVertex, uv)));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(ModelVertex, color)));
+        m.indexCount = static_cast<int>(prim.indices.size());
+    } else {
+        MeshData data = BuildProceduralMesh(src.kind, src.segments);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, uv)));
+        // Vertex colour (attribute 12) stays off: it reads the constant white set in Init.
+        m.indexCount = static_cast<int>(data.indices.size());
+    }
     for (unsigned a = 3; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    m.indexCount = static_cast<int>(data.indices.size());
-    return meshes_.emplace(key, m).first->second;
+    return m;
 }
 
-unsigned GLRenderer::TextureFor(const std::string& name) {
-    if (name.empty()) return white_;
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+unsigned GLRenderer::TextureFor(uint32_t handle) {
+    if (handle == MeshLibrary::kNoTexture) return white_;
+    if (handle >= textures_.size()) textures_.resize(MeshLibrary::TextureCount(), 0);
+    unsigned& tex = textures_[handle];
+    if (tex) return tex;
+    const TextureSource& src = MeshLibrary::Texture(handle);
+    if (!src.model) return tex = LoadTextureFile(src.file);
+    const ModelImage& img = src.model->images[static_cast<size_t>(src.image)];
+    if (img.rgba.empty()) return tex = white_;
+    // A model's image rows run from texture coordinate v = 0 down, as GL's rows do: no flip.
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return tex;
+}
+
+unsigned GLRenderer::LoadTextureFile(const std::string& name) {
     unsigned tex = white_;
     std::string file = name;
     if (file.find('.') == std::string::npos) file += ".png";
@@ -232,8 +262,7 @@ unsigned GLRenderer::TextureFor(const std::string& name) {
             stbi_image_free(pixels);
         }
     }
-    textures_.emplace(name, tex);  // a failed name is remembered, so it is reported once
-    return tex;
+    return tex;  // a failed name keeps white, so it is reported once
 }
 
 void GLRenderer::ReleaseTargets() {
@@ -337,17 +366,14 @@ void GLRenderer::BindInstances(const GpuMesh& mesh, size_t byteOffset) {
 size_t GLRenderer::AppendInstances(const std::vector<DrawItem>& items) {
     size_t first = instances_.size() * sizeof(Instance);
     for (const DrawItem& d : items) {
-        const Material& mat = d.renderer->material;
         Instance in;
         in.model = d.model;
         glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
         in.normal0 = n[0];
         in.normal1 = n[1];
         in.normal2 = n[2];
-        Color c = mat.HasColor() ? mat.color : Color{1, 1, 1, 1};
-        in.color = {c.r, c.g, c.b, c.a};
-        in.shading = {mat.shader == MaterialShader::Lit ? 1.0f : 0.0f, std::clamp(mat.glossiness, 0.0f, 1.0f),
-                      mat.tiling.x, mat.tiling.y};
+        in.color = d.color;
+        in.shading = d.shading;
         instances_.push_back(in);
     }
     return first;
@@ -357,16 +383,18 @@ void GLRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstByte, 
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
-        while (j < items.size() && items[j].mesh == items[i].mesh && (!textured || items[j].texture == items[i].texture)) ++j;
-        const GpuMesh& m = *items[i].mesh;
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].twoSided == items[i].twoSided &&
+               (!textured || items[j].texture == items[i].texture))
+            ++j;
+        const GpuMesh& m = MeshFor(items[i].mesh);
         BindInstances(m, firstByte + i * sizeof(Instance));
-        if (textured) glBindTexture(GL_TEXTURE_2D, items[i].texture);
-        // A plane is seen from both sides; it has no back to hide.
-        bool plane = items[i].renderer->mesh == MeshKind::Plane;
-        if (plane) glDisable(GL_CULL_FACE);
+        if (textured) glBindTexture(GL_TEXTURE_2D, TextureFor(items[i].texture));
+        bool twoSided = items[i].twoSided;
+        if (twoSided) glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-        if (plane) glEnable(GL_CULL_FACE);
+        if (twoSided) glEnable(GL_CULL_FACE);
         ++stats.drawCalls;
+        stats.triangles += static_cast<int>(j - i) * (m.indexCount / 3);
         i = j;
     }
 }
@@ -380,14 +408,15 @@ void GLRenderer::ShadowPass(const glm::mat4& lightViewProj, RenderStats& stats) 
     glPolygonOffset(1.5f, 3.0f);
     glDisable(GL_CULL_FACE);
     glUniformMatrix4fv(shadow_.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    size_t first = AppendInstances(casters_);
+    std::vector<DrawItem>& casters = culler_.casters;
+    std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    size_t first = AppendInstances(casters);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // Only this pass's instances are in the buffer yet; the camera's follow after it.
     size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) { instanceCapacity_ = bytes * 2; glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW); }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-    DrawRuns(casters_, first, false, stats);
+    DrawRuns(casters, first, false, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -449,27 +478,22 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
     glm::vec3 fogColor = light ? Rgb(light->fogColor) : glm::vec3(0.0f);
     bool shadows = shadowSize_ > 0 && light && light->shadows;
 
-    // Sort out what this camera sees.
-    opaque_.clear();
-    transparent_.clear();
-    casters_.clear();
+    // Sort out what this camera sees; nothing past the fog's end shows anything but fog.
     float shadowRange = light ? std::max(5.0f, light->shadowDistance) : 80.0f;
     glm::vec3 focus = camPos + camFwd * (shadowRange * 0.4f);
-    for (MeshRenderer* r : *view.renderers) {
-        if (!r->isActiveAndEnabled()) continue;
-        const Material& mat = r->material;
-        bool transparent = mat.IsTransparent();
-        if (transparent && mat.color.a <= 0.002f) continue;  // faded out completely
-        glm::mat4 model = r->ShapeMatrix();
-        glm::vec3 centre(model[3]);
-        float radius = r->BoundingRadius();
-        const GpuMesh* mesh = &MeshFor(r->mesh, r->segments);
-        if (shadows && !transparent && mat.castShadows && glm::length(centre - focus) < shadowRange + radius)
-            casters_.push_back({r, mesh, 0, model, 0.0f});
-        if (!frustum.Sees(centre, radius)) continue;
-        float dist = glm::dot(centre - camPos, camFwd);
-        (transparent ? transparent_ : opaque_).push_back({r, mesh, TextureFor(mat.texture), model, dist});
-    }
+    CullView cv;
+    cv.viewProj = viewProj;
+    cv.eye = camPos;
+    cv.forward = camFwd;
+    cv.maxDistance = fogRange.y > fogRange.x ? fogRange.y : 0.0f;
+    cv.shadows = shadows;
+    cv.shadowFocus = focus;
+    cv.shadowRange = shadowRange;
+    culler_.Collect(*view.renderers, view.staticGrid, cv);
+    std::vector<DrawItem>& opaque = culler_.opaque;
+    std::vector<DrawItem>& transparent = culler_.transparent;
+    stats.renderersTested += culler_.renderersTested;
+    stats.cellsTested += culler_.cellsTested;
 
     instances_.clear();
     glm::mat4 lightViewProj(1.0f);
@@ -495,6 +519,7 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         glm::vec3 clear = Rgb(bg);
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (fogRange.y > fogRange.x) DrawSky(viewProj, camPos, bg, fogColor, -lightDir, lightColor);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -525,14 +550,14 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
 
     // Opaque meshes grouped by mesh and texture, front to back inside a group; transparent ones
     // strictly back to front (runs only where neighbours share mesh and texture).
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.distance < b.distance;
     });
-    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    size_t opaqueFirst = AppendInstances(opaque_);
-    size_t transparentFirst = AppendInstances(transparent_);
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    size_t opaqueFirst = AppendInstances(opaque);
+    size_t transparentFirst = AppendInstances(transparent);
     size_t bytes = instances_.size() * sizeof(Instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (bytes > instanceCapacity_) {
@@ -543,17 +568,38 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    DrawRuns(opaque_, opaqueFirst, true, stats);
+    DrawRuns(opaque, opaqueFirst, true, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(transparent_, transparentFirst, true, stats);
-    stats.meshes += static_cast<int>(opaque_.size() + transparent_.size());
-    stats.transparent += static_cast<int>(transparent_.size());
+    DrawRuns(transparent, transparentFirst, true, stats);
+    stats.meshes += static_cast<int>(opaque.size() + transparent.size());
+    stats.transparent += static_cast<int>(transparent.size());
 
     DrawParticles(view, viewProj, cam, fogRange, fogColor, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GLRenderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos, const Color& zenith, const glm::vec3& horizon,
+                         const glm::vec3& sunDir, const glm::vec3& sunColor) {
+    glUseProgram(sky_.id);
+    glm::mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(sky_.U("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.U("uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform3f(sky_.U("uZenith"), zenith.r, zenith.g, zenith.b);
+    glUniform3fv(sky_.U("uHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(sky_.U("uSunDir"), 1, glm::value_ptr(sunDir));
+    glm::vec3 sun = glm::min(sunColor, glm::vec3(1.0f));
+    glUniform3fv(sky_.U("uSunColor"), 1, glm::value_ptr(sun));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GLRenderer::DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,

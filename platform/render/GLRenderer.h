@@ -11,6 +11,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SceneCuller.h"
 
 class GLRenderer : public RenderBackend {
 public:
@@ -39,13 +40,6 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
-    struct DrawItem {
-        MeshRenderer* renderer;
-        const GpuMesh* mesh;
-        unsigned texture;
-        glm::mat4 model;
-        float distance;  // from the camera, for sorting
-    };
     /// What one instance of a mesh hands the shaders (attributes 3..11).
     struct Instance {
         glm::mat4 model;
@@ -55,8 +49,11 @@ private:
     };
 
     bool BuildProgram(Program& p, const struct ShaderSource& vs, const struct ShaderSource& fs, std::string& error);
-    const GpuMesh& MeshFor(MeshKind kind, int segments);
-    unsigned TextureFor(const std::string& name);
+    /// The upload of a mesh handle (made on first use).
+    const GpuMesh& MeshFor(uint32_t handle);
+    /// The GL texture of a texture handle (loaded on first use; white when it cannot be).
+    unsigned TextureFor(uint32_t handle);
+    unsigned LoadTextureFile(const std::string& name);
     void EnsureTargets();
     /// Where the cameras draw: the multisampled target, the scaled target or the window.
     unsigned SceneTarget() const { return msaaFbo_ ? msaaFbo_ : sceneFbo_; }
@@ -72,9 +69,15 @@ private:
     void DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
                        const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats);
 
-    Program lit_, shadow_, particle_;
-    std::map<std::pair<int, int>, GpuMesh> meshes_;
-    std::map<std::string, unsigned, std::less<>> textures_;
+    /// The gradient sky with the sun, where the frame has a light with fog.
+    void DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos, const Color& zenith, const glm::vec3& horizon,
+                 const glm::vec3& sunDir, const glm::vec3& sunColor);
+
+    Program lit_, shadow_, particle_, sky_;
+    unsigned skyVao_ = 0;
+    std::vector<GpuMesh> meshes_;    // by mesh handle; vao 0 = not uploaded yet
+    std::vector<unsigned> textures_; // by texture handle; 0 = not loaded yet
+    SceneCuller culler_;
     unsigned white_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleData_;
@@ -92,7 +95,6 @@ private:
     int shadowSize_ = 0, shadowAllocated_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
 
-    std::vector<DrawItem> opaque_, transparent_, casters_;
     std::vector<Instance> instances_;
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // bytes allocated in instanceVbo_

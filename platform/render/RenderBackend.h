@@ -8,6 +8,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class StaticGrid;
 struct RenderStats;
 
 /// Everything one frame draws, collected by the module.
@@ -15,6 +16,7 @@ struct FrameView {
     const std::vector<Camera*>* cameras = nullptr;       // in drawing order
     const std::vector<MeshRenderer*>* renderers = nullptr;
     const std::vector<ParticleSystem*>* particles = nullptr;
+    StaticGrid* staticGrid = nullptr;                     // renderers of static scenery; may be null
     const Light* light = nullptr;                         // may be null: ambient and a default sun
     int width = 1, height = 1;                            // drawable pixels
 };

@@ -28,6 +28,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/StaticScenery.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ void RenderModule::DrawFrame() {
     view.cameras = &Camera::allCameras();
     view.renderers = &gRenderers;
     view.particles = &gParticles;
+    view.staticGrid = &StaticScenery::Grid();
     view.light = Light::main();
     view.width = width_;
     view.height = height_;
@@ -280,6 +282,7 @@ void RenderModule::DrawOverlay() {
         ImGui::Text("draw calls %d, shadows %s, msaa %dx", stats_.drawCalls, stats_.shadows ? "on" : "off", stats_.msaaSamples);
         ImGui::Text("3D %d x %d (%.0f%%), quality ceiling %d", stats_.sceneWidth, stats_.sceneHeight, renderScale() * 100.0f, ceiling_);
         ImGui::Text("%s", FrameStats::Get().Summary().c_str());
+        ImGui::Text("triangles %d, renderers tested %d, cells %d", stats_.triangles, stats_.renderersTested, stats_.cellsTested);
     }
     ImGui::End();
 }
@@ -313,6 +316,7 @@ void RenderModule::DrawGui() {
 
 void RenderModule::OnReset() {
     RenderRegistry::ClearAll();
+    StaticScenery::Grid().Clear();
     hasDrawData_ = false;
 }
 

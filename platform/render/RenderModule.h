@@ -20,6 +20,9 @@ struct RenderStats {
     int meshes = 0;          // mesh renderers drawn (after culling)
     int transparent = 0;     // of which in the transparent pass
     int particles = 0;
+    int triangles = 0;       // drawn, shadow pass included
+    int renderersTested = 0; // renderers whose bounds were tested (static ones only in cells in view)
+    int cellsTested = 0;     // static grid cells looked at
     bool shadows = false;
     int msaaSamples = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the 3D view's pixels (smaller than the window when scaled)

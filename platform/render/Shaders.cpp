@@ -16,6 +16,7 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iShading;   // lit (0 or 1), glossiness, tiling u, tiling v
+layout(location = 12) in vec4 aColor;     // vertex colour (white for meshes without)
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -34,7 +35,7 @@ void main() {
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUV = aUV * iShading.zw;
     vLightPos = uLightViewProj * world;
-    vColor = iColor;
+    vColor = iColor * aColor;
     vShading = iShading.xy;
     gl_Position = uViewProj * world;
 }
@@ -192,7 +193,8 @@ void main() {
 const std::vector<const ShaderSource*>& All() {
     static const std::vector<const ShaderSource*> all = {&kLitVertex,   &kLitFragment,    &kShadowVertex,
                                                          &kShadowFragment, &kParticleVertex, &kParticleFragment,
-                                                         &kGuiVertex,   &kGuiFragment};
+                                                         &kGuiVertex,   &kGuiFragment,
+                                                         &kSkyVertex,   &kSkyFragment};
     return all;
 }
 

@@ -16,6 +16,7 @@ extern const ShaderSource kLitVertex, kLitFragment;
 extern const ShaderSource kShadowVertex, kShadowFragment;
 extern const ShaderSource kParticleVertex, kParticleFragment;
 extern const ShaderSource kGuiVertex, kGuiFragment;
+extern const ShaderSource kSkyVertex, kSkyFragment;
 /// Every source, for the validator.
 const std::vector<const ShaderSource*>& All();
 /// The source with the version and precision prelude of desktop GL 3.3 or GLSL ES 3.00.
