@@ -616,7 +616,12 @@ bool UISystem::HasKeyboardSelection() const {
     GameObject* sel = selected_.Get();
     if (!sel || !sel->activeInHierarchy()) return false;
     UIKeyNavigation* nav = sel->GetComponent<UIKeyNavigation>();
-    return nav && nav->enabled();
+    if (!nav || !nav->enabled()) return false;
+    // A disabled button is no selection: the screen's own keys apply.
+    for (const auto& c : sel->components())
+        if (UIKindOf(c.get()) & kIsInteractive)
+            if (static_cast<UIInteractive*>(c.get())->IsHitTarget()) return true;
+    return false;
 }
 
 // The nearest navigable node from `from` in a direction (same panel layer), or -1.
@@ -693,7 +698,7 @@ void UISystem::ProcessKeys() {
     else if (Input::GetKeyDown(KeyCode::Right)) direction = kNavRight;
     else if (Input::GetKeyDown(KeyCode::Tab)) direction = Input::GetKey(KeyCode::LeftShift) ? kNavPrevious : kNavNext;
     const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space);
-    if (Input::GetMouseButtonDown(0)) keysInUse_ = false;
+    if (Input::GetMouseButtonDown(0)) keysInUse_ = keyboardSelection_ = false;  // the pointer took over
     if (direction != kNavNone || submit) keysInUse_ = true;
     if (!keysInUse_) return;
 
@@ -712,27 +717,33 @@ void UISystem::ProcessKeys() {
                          nodes_[current].panelDepth != nodes_[top].panelDepth))
         current = -1;
     if (current < 0) {
-        // A new screen (or the first key): its first choice is selected, and that is all this key does.
-        int first = top;
+        keyboardSelection_ = false;
+        // The layer's marked first choice (even while it cannot be chosen) and its first target.
+        const Node& layer = nodes_[top];
+        int marked = -1, first = -1;
         for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
             const Node& n = nodes_[i];
-            if (Navigable(n) && n.nav->startsSelected && n.rootOrder == nodes_[top].rootOrder &&
-                n.panelDepth == nodes_[top].panelDepth) {
-                first = i;
-                break;
-            }
+            if (!n.nav || !n.nav->enabled() || n.rootOrder != layer.rootOrder || n.panelDepth != layer.panelDepth) continue;
+            if (marked < 0 && n.nav->startsSelected) marked = i;
+            if (first < 0 && Navigable(n)) first = i;
         }
-        // Without a marked first choice the layer's first object in tree order.
-        if (!nodes_[first].nav->startsSelected) {
-            for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
-                const Node& n = nodes_[i];
-                if (Navigable(n) && n.rootOrder == nodes_[top].rootOrder && n.panelDepth == nodes_[top].panelDepth) {
-                    first = i;
-                    break;
-                }
-            }
+        // A new screen shown while the keys are in use selects its first choice by itself.
+        if (marked >= 0 && Navigable(nodes_[marked]) && direction == kNavNone && !submit) {
+            SelectForKeys(marked);
+            return;
         }
-        SelectForKeys(first);
+        if (direction == kNavNone && !submit) return;
+        // The arrows the first choice leaves to the screen (the garage's carousel) select nothing.
+        if (marked >= 0) {
+            const UINavigationConstraint c = nodes_[marked].nav->constraint;
+            const bool horizontal = direction == kNavLeft || direction == kNavRight;
+            const bool vertical = direction == kNavUp || direction == kNavDown;
+            if ((horizontal && c == UINavigationConstraint::Vertical) || (vertical && c == UINavigationConstraint::Horizontal))
+                return;
+        }
+        // Otherwise the key only shows where the selection is.
+        int pick = marked >= 0 && Navigable(nodes_[marked]) ? marked : first;
+        if (pick >= 0) SelectForKeys(pick);
         return;
     }
     GameObject* sel = nodes_[current].go;
