@@ -6,6 +6,7 @@
 
 #include "data/GarbageType.h"
 #include "platform/engine/GameObject.h"
+#include "ui/RadarIcon.h"
 
 class AudioSource;
 class Collider;
@@ -13,7 +14,7 @@ class GarbagePile;
 class MeshRenderer;
 struct Material;
 
-class GarbageBehaviour : public Component {
+class GarbageBehaviour : public Component, public RadarIcon {
     COMPONENT_CLASS(GarbageBehaviour);
 
     /// Stored once the too-heavy-garbage message has been shown (only its presence counts).
@@ -40,6 +41,8 @@ class GarbageBehaviour : public Component {
     /// Whether the driven sweeper may clean this item; worked out once and then cached.
     bool IsCleanable();
     void SetSoundVolume(float vol);
+    /// Lying items show on the radar; fading and cleaned ones do not.
+    bool IsShownOnRadar() const override { return !IsGarbageCleanStarted && !IsGarbageCleaned; }
     /// Makes a cleaned item lie again: collider on, flags cleared, start colour, a fresh fade.
     void Respawn();
 

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include <glm/glm.hpp>
+
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
@@ -20,6 +22,12 @@ struct Image {
 std::unordered_map<std::string, Image>& Cache() {
     static std::unordered_map<std::string, Image> cache;
     return cache;
+}
+
+// Sizes of images read from their headers only (no GPU has them).
+std::unordered_map<std::string, glm::ivec2>& HeaderSizes() {
+    static std::unordered_map<std::string, glm::ivec2> sizes;
+    return sizes;
 }
 
 Image Load(const std::string& path) {
@@ -81,9 +89,30 @@ void* UITextureCache::Get(const std::string& path) {
 
 bool UITextureCache::Size(const std::string& path, int& width, int& height) {
     auto it = Cache().find(path);
-    if (it == Cache().end() || it->second.id == 0) return false;
-    width = it->second.width;
-    height = it->second.height;
+    if (it != Cache().end() && it->second.id != 0) {
+        width = it->second.width;
+        height = it->second.height;
+        return true;
+    }
+    // Not on a GPU (headless, or not drawn yet): the size from the file's header, read once.
+    auto& headers = HeaderSizes();
+    auto h = headers.find(path);
+    if (h == headers.end()) {
+        glm::ivec2 size(0);
+        std::string file = path;
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+        std::string full = Resources::ContentFile(file);
+        std::string bytes;
+        int channels = 0;
+        if (!full.empty() && FileReader::Read(full, bytes) &&
+            !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                   &size.x, &size.y, &channels))
+            size = glm::ivec2(0);
+        h = headers.emplace(path, size).first;
+    }
+    if (h->second.x <= 0 || h->second.y <= 0) return false;
+    width = h->second.x;
+    height = h->second.y;
     return true;
 }
 
