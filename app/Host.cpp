@@ -84,7 +84,8 @@ void ApplyRenderLimits(const CommandLine& cl) {
     render.SetRenderScaleLimits(static_cast<float>(lo) / 100.0f, static_cast<float>(hi) / 100.0f);
 }
 
-// Frame figures for scripts: "print fps", "print frametime" (median working time, ms), ...
+// Figures for scripts: "print fps", "print frametime" (median working time, ms), ..., and
+// where the content comes from.
 void RegisterFrameQueries() {
     auto number = [](float v) {
         char text[32];
@@ -100,6 +101,9 @@ void RegisterFrameQueries() {
     });
     AutomationQueries::Register("quality", [] { return std::to_string(RenderModule::Get().qualityLevel()); });
     AutomationQueries::Register("framestats", [] { return FrameStats::Get().Summary(); });
+    // Where content is read from (an installed game reads only its own folder).
+    AutomationQueries::Register("contentroot", [] { return Resources::ContentRoot(); });
+    AutomationQueries::Register("generatedroot", [] { return Resources::GeneratedRoot(); });
 }
 
 int FailStart(const std::string& message) {

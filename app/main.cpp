@@ -1,6 +1,9 @@
-// Vardello: drive a street sweeper through the city.
+// Vardello: drive a street sweeper through the city. On a phone, SDL's activity calls this as
+// SDL_main (SDL_main.h renames it there).
 #include <string>
 #include <vector>
+
+#include <SDL_main.h>
 
 #include "app/Host.h"
 

@@ -26,6 +26,10 @@ std::string& Root() {
     static std::string root;
     return root;
 }
+bool& InstalledContent() {
+    static bool installed = false;
+    return installed;
+}
 std::string& GenRoot() {
     static std::string root;
     return root;
@@ -60,8 +64,12 @@ const std::string& Resources::ContentRoot() {
     if (char* base = SDL_GetBasePath()) {
         std::string b = base;
         SDL_free(base);
-        for (const char* rel : {"content", "../content", "../share/vardello/content"})
-            if (IsDir(b + rel + "/scenes")) return root = b + rel;
+        for (const char* rel : {"content", "../content", "../share/vardello/content"}) {
+            if (!IsDir(b + rel + "/scenes")) continue;
+            // Beside the program or installed, the generated content is merged into the folder.
+            InstalledContent() = std::string(rel) != "../content";
+            return root = b + rel;
+        }
     }
     return root = VARDELLO_SOURCE_CONTENT;
 }
@@ -83,6 +91,8 @@ const std::string& Resources::GeneratedRoot() {
         SDL_free(base);
         if (IsDir(b + "generated-content")) return root = b + "generated-content";
     }
+    // An installed game never reads the build tree it was built in.
+    if (ContentRoot().empty() || InstalledContent()) return root = ContentRoot();
 #ifdef VARDELLO_GENERATED_CONTENT
     if (IsDir(VARDELLO_GENERATED_CONTENT)) return root = VARDELLO_GENERATED_CONTENT;
 #endif
