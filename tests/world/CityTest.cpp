@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 #include "driving/TargetPointBehaviour.h"
+#include "world/CityTour.h"
 #include "world/RoadGraph.h"
 
 namespace {
@@ -229,6 +231,37 @@ TEST_F(CityTest, DrivingSceneStartsTheMiniAtStartDepotAndItDrives) {
     const glm::vec3 moved = mini->transform()->position() - at;
     EXPECT_GT(glm::dot(moved, start->transform()->forward()), 15.0f);
     EXPECT_NEAR(mini->transform()->position().y, 0.0f, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityTest, FlyThroughPassesEveryDistrictAlongTheStreets) {
+    std::ifstream in(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/CityTour.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(LoadScene(text.str()), "");
+    Step(2);
+    GameObject* camera = GameObject::FindWithTag("MainCamera");
+    ASSERT_TRUE(camera);
+    auto* tour = camera->GetComponent<CityTour>();
+    ASSERT_TRUE(tour);
+    EXPECT_GT(tour->RouteLength, 2000.0f);
+    std::vector<std::string> seen = tour->DistrictsOnRoute();
+    for (const char* d : kDistricts) EXPECT_NE(std::find(seen.begin(), seen.end(), d), seen.end()) << d;
+    // It flies at its speed, above the road and never inside a building.
+    StepSeconds(2.0);
+    EXPECT_NEAR(tour->Distance, 2.0f * tour->Speed + 2.0f / 60.0f * tour->Speed, 1.0f);
+    const int wall = Layers::NameToLayer("WallLayer");
+    int inside = 0;
+    for (float d = 0.0f; d < tour->RouteLength; d += 25.0f) {
+        tour->Distance = d;
+        Step(1);
+        const glm::vec3 p = camera->transform()->position();
+        if (LayerBelow(p - glm::vec3(0.0f, tour->Height, 0.0f), tour->Height - 0.5f) == wall) ++inside;
+    }
+    EXPECT_EQ(inside, 0);
 }
 
 }  // namespace

@@ -6,110 +6,12 @@
 #include <cmath>
 
 #include "tools/city/CityModel.h"
+#include "tools/city/SceneryKit.h"
 #include "tools/city/XmlText.h"
 
 namespace city {
 
 namespace {
-
-struct Rect {
-    float x0, x1, z0, z1;   // world, x0 < x1, z0 < z1
-    float w() const { return x1 - x0; }
-    float d() const { return z1 - z0; }
-    glm::vec3 centre(float y) const { return {(x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f}; }
-};
-
-struct Out {
-    std::string s;
-    int indent = 2;
-    void Line(const std::string& l) { s.append(static_cast<size_t>(indent), ' '); s += l; s += '\n'; }
-    void Open(const std::string& name, const std::string& extra = "") { Line("<GameObject name=\"" + name + "\"" + extra + ">"); indent += 2; }
-    void Close() { indent -= 2; Line("</GameObject>"); }
-};
-
-std::string Material(const std::string& color, const std::string& extra = "") {
-    return "<MeshRenderer><material color=\"" + color + "\"" + extra + "/></MeshRenderer>";
-}
-std::string Tiling(float u, float v) { return " tiling=\"" + F(std::max(u, 0.05f)) + " " + F(std::max(v, 0.05f)) + "\""; }
-
-// A box filling `r` from y0 to y1, as one object line.
-void Box(Out& o, const std::string& name, const std::string& layer, const Rect& r, float y0, float y1,
-         const std::string& material, bool collider) {
-    std::string line = "<GameObject name=\"" + name + "\"" + (layer.empty() ? "" : " layer=\"" + layer + "\"") +
-                       "><Transform position=\"" + V(r.centre((y0 + y1) * 0.5f)) + "\" scale=\"" + F(r.w()) + " " +
-                       F(y1 - y0) + " " + F(r.d()) + "\"/>" + (collider ? "<BoxCollider/>" : "") + material + "</GameObject>";
-    o.Line(line);
-}
-
-// ---- cells to metres ----------------------------------------------------------------------
-
-// Half width of the street in a neighbouring street cell, seen across `horizontalNeighbour`
-// (true: the neighbour lies east or west, so its north-south street counts).
-float KerbHalfWidth(const Layout& l, const Network& net, int r, int c, bool eastWest) {
-    const char ch = l.at(r, c).ch;
-    if (ch == '|' || ch == '-') return kLane;
-    if (ch == '!' || ch == '=') return kNarrowLane;
-    for (const Junction& j : net.junctions)
-        if (j.row == r && j.col == c) {
-            float h = 0.0f;
-            const int first = eastWest ? 0 : 1;   // north and south arms, or east and west
-            for (int arm : {first, first + 2})
-                if (j.arm[arm] >= 0) h = std::max(h, net.streets[static_cast<size_t>(j.arm[arm])].halfWidth());
-            return h > 0.0f ? h : kLane;
-        }
-    return kLane;
-}
-
-bool IsStreetAt(const Layout& l, int r, int c) { return l.inside(r, c) && IsStreetChar(l.at(r, c).ch); }
-
-// The ground a cell covers, reaching to the kerb line where a street is next to it.
-Rect CellRect(const Layout& l, const Network& net, int r, int c) {
-    const glm::vec3 m = Layout::CellCentre(r, c);
-    const float h = kCell * 0.5f;
-    Rect rc{m.x - h, m.x + h, m.z - h, m.z + h};
-    if (IsStreetAt(l, r, c - 1)) rc.x0 = m.x - kCell + KerbHalfWidth(l, net, r, c - 1, true);
-    if (IsStreetAt(l, r, c + 1)) rc.x1 = m.x + kCell - KerbHalfWidth(l, net, r, c + 1, true);
-    if (IsStreetAt(l, r - 1, c)) rc.z1 = m.z + kCell - KerbHalfWidth(l, net, r - 1, c, false);
-    if (IsStreetAt(l, r + 1, c)) rc.z0 = m.z - kCell + KerbHalfWidth(l, net, r + 1, c, false);
-    return rc;
-}
-
-// Rectangles of equal cells: runs along each row, stacked where the next row has the same run.
-struct CellRun { int r0, r1, c0, c1; char ch; };
-template <class Pred>
-std::vector<CellRun> Runs(const Layout& l, Pred same) {
-    std::vector<CellRun> done, open;
-    for (int r = 0; r < l.height; ++r) {
-        std::vector<CellRun> row;
-        for (int c = 0; c < l.width;) {
-            const char ch = l.at(r, c).ch;
-            if (!same(r, c, ch)) { ++c; continue; }
-            int e = c;
-            while (e + 1 < l.width && l.at(r, e + 1).ch == ch && same(r, e + 1, ch) && l.at(r, e + 1).block == l.at(r, c).block) ++e;
-            row.push_back({r, r, c, e, ch});
-            c = e + 1;
-        }
-        std::vector<CellRun> next;
-        for (CellRun& run : row) {
-            auto it = std::find_if(open.begin(), open.end(), [&](const CellRun& o) {
-                return o.c0 == run.c0 && o.c1 == run.c1 && o.ch == run.ch && o.r1 == r - 1 &&
-                       l.at(o.r0, o.c0).block == l.at(r, run.c0).block;
-            });
-            if (it != open.end()) { it->r1 = r; next.push_back(*it); open.erase(it); }
-            else next.push_back(run);
-        }
-        for (CellRun& o : open) done.push_back(o);
-        open = std::move(next);
-    }
-    for (CellRun& o : open) done.push_back(o);
-    return done;
-}
-
-Rect RunRect(const Layout& l, const Network& net, const CellRun& run) {
-    const Rect a = CellRect(l, net, run.r1, run.c0);   // south-west cell
-    const Rect b = CellRect(l, net, run.r0, run.c1);   // north-east cell
-    return {a.x0, b.x1, a.z0, b.z1};
-}
 
 // ---- district looks ------------------------------------------------------------------------
 
@@ -117,22 +19,22 @@ struct Look {
     const char* colors[5];
     float minHeight, maxHeight;
     const char* roof;
+    float gable;   // height of a gabled roof; 0 for a flat one
 };
 const Look& LookOf(int district) {
     static const Look looks[kDistrictCount] = {
-        {{"#d9a441", "#c98b2f", "#b9b3a6", "#d0c08a", "#a8a294"}, 7.0f, 10.0f, "#5b5f66"},    // Depot: sheds
-        {{"#e07a5f", "#f2cc8f", "#81b29a", "#6c9bc2", "#f4a261"}, 12.0f, 24.0f, "#4a4e57"},   // MarketSquare: shops
-        {{"#ead7b8", "#d9a77a", "#c98468", "#e6bfa3", "#c59aa4"}, 8.0f, 14.0f, "#8c3b2e"},    // OldTown: gabled houses
-        {{"#8d4b3a", "#a0522d", "#6b705c", "#7f8c8d", "#9c6644"}, 10.0f, 15.0f, "#3d3f44"},   // Harbour: brick stores
-        {{"#c2b8a3", "#a89f91", "#d6ccc2", "#b8a88a", "#cfc5b4"}, 10.0f, 18.0f, "#556070"},   // Station: stone
-        {{"#8a9ba8", "#9aa5b1", "#6c7a89", "#b0a999", "#7d8c7a"}, 8.0f, 13.0f, "#4b555e"},    // Industrial: sheds
-        {{"#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a"}, 4.0f, 6.0f, "#4b555e"},     // Park: pavilions
-        {{"#6a994e", "#8d99ae", "#a7c957", "#7a8a6a", "#95a3a6"}, 6.0f, 9.0f, "#3f4a3a"},     // Recycling: halls
+        {{"#d9a441", "#c98b2f", "#b9b3a6", "#d0c08a", "#a8a294"}, 7.0f, 10.0f, "#5b5f66", 2.5f},    // Depot: sheds
+        {{"#e07a5f", "#f2cc8f", "#81b29a", "#6c9bc2", "#f4a261"}, 12.0f, 24.0f, "#4a4e57", 0.0f},   // MarketSquare: shops
+        {{"#ead7b8", "#d9a77a", "#c98468", "#e6bfa3", "#c59aa4"}, 8.0f, 14.0f, "#a8452f", 5.0f},    // OldTown: gabled houses
+        {{"#8d4b3a", "#a0522d", "#6b705c", "#7f8c8d", "#9c6644"}, 10.0f, 15.0f, "#4d5157", 3.5f},   // Harbour: brick stores
+        {{"#c2b8a3", "#a89f91", "#d6ccc2", "#b8a88a", "#cfc5b4"}, 10.0f, 18.0f, "#556070", 0.0f},   // Station: stone
+        {{"#8a9ba8", "#9aa5b1", "#6c7a89", "#b0a999", "#7d8c7a"}, 8.0f, 13.0f, "#4b555e", 0.0f},    // Industrial: sheds
+        {{"#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a"}, 4.0f, 6.0f, "#4b555e", 2.0f},     // Park: pavilions
+        {{"#6a994e", "#8d99ae", "#a7c957", "#7a8a6a", "#95a3a6"}, 6.0f, 9.0f, "#3f4a3a", 0.0f},     // Recycling: halls
     };
     return looks[district];
 }
 
-bool IsBuildingChar(char ch) { return std::isupper(static_cast<unsigned char>(ch)) && ch != 'L'; }
 
 const char* GroundTexture(char ch, std::string& color, float& tile) {
     tile = 4.0f;
@@ -232,6 +134,7 @@ bool NearStreet(const Layout& l, int r, int c) {
 }
 
 void Trees(Out& o, const City& city);
+void StreetFurniture(Out& o, const City& city, bool breakable);
 
 void Buildings(Out& o, const City& city) {
     const Layout& l = city.layout;
@@ -258,10 +161,16 @@ void Buildings(Out& o, const City& city) {
             const std::string id = std::to_string(r) + "_" + std::to_string(c);
             Box(o, "House_" + id, "WallLayer", rc, kKerb, kKerb + hgt,
                 Material(color, " texture=\"facade\"" + Tiling(hgt / 12.0f, hgt / 12.0f)), true);
-            Rect roof{rc.x0 - 0.3f, rc.x1 + 0.3f, rc.z0 - 0.3f, rc.z1 + 0.3f};
-            Box(o, "Roof_" + id, "", roof, kKerb + hgt, kKerb + hgt + 0.6f, Material(look.roof), false);
+            if (look.gable > 0.0f) {
+                GableRoof(o, "Roof_" + id, rc, kKerb + hgt, look.gable * (0.8f + 0.4f * Hash01(r, c, 3)), look.roof);
+            } else {
+                Rect roof{rc.x0 - 0.3f, rc.x1 + 0.3f, rc.z0 - 0.3f, rc.z1 + 0.3f};
+                Box(o, "Roof_" + id, "", roof, kKerb + hgt, kKerb + hgt + 0.6f, Material(look.roof), false);
+            }
         }
     Trees(o, city);
+    StreetFurniture(o, city, false);
+    Landmarks(o, city);
     o.Close();
 }
 
@@ -285,6 +194,59 @@ void Trees(Out& o, const City& city) {
                    (Hash01(r, c, 9) < 0.5f ? "#4f8a3c" : "#5f9e45") + "\"/></MeshRenderer></GameObject>");
         }
     o.Close();
+}
+
+// Street furniture along the sidewalks of built-up blocks and the park: lamp posts (solid) and, in
+// between, the district's breakable props.
+constexpr float kPropSpacing = 26.0f;
+const char* const kPropKinds[kDistrictCount][3] = {
+    {"Cone", "Barrier", "Bin"},        // Depot
+    {"Bin", "Bench", "Bollard"},       // MarketSquare
+    {"Bollard", "Bench", "Bin"},       // OldTown
+    {"Bollard", "Hydrant", "Barrier"}, // Harbour
+    {"Bench", "Bin", "Bollard"},       // Station
+    {"Barrier", "Cone", "Hydrant"},    // Industrial
+    {"Bench", "Bin", "Bench"},         // Park
+    {"Bin", "Cone", "Barrier"},        // Recycling
+};
+
+void StreetFurniture(Out& o, const City& city, bool breakable) {
+    const Network& net = city.net;
+    int n = 0;
+    for (const Lane& lane : net.lanes) {
+        const Street& s = net.streets[static_cast<size_t>(lane.street)];
+        const char side = s.sideChar[lane.dir];
+        if (!(IsBuildingChar(side) || side == 'p')) continue;
+        const glm::vec3 right{lane.heading.z, 0.0f, -lane.heading.x};
+        const float toKerb = s.halfWidth() - s.laneOffset();
+        const float len = glm::length(lane.end - lane.start);
+        const float phase = 4.0f + Hash01(lane.street, lane.dir, 11) * 8.0f;
+        const float yaw = glm::degrees(std::atan2(-right.x, -right.z));   // facing the street
+        int slot = 0;
+        for (float t = phase; t <= len - 4.0f; t += kPropSpacing, ++slot) {
+            // Every fourth slot a lamp, two slots on a prop: one of each about every 50 m.
+            if (slot % 2 == 1) continue;
+            const bool lamp = slot % 4 == 0;
+            if (lamp == breakable) continue;
+            const glm::vec3 base = lane.start + lane.heading * t;
+            if (lamp) {
+                glm::vec3 p = base + right * (toKerb + 0.45f);
+                p.y = kKerb;
+                o.Line("<GameObject name=\"Lamp_" + std::to_string(n++) + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) +
+                       "\" rotation=\"0 " + F(yaw) + " 0\"/><BoxCollider size=\"0.3 6 0.3\" center=\"0 3 0\"/><MeshRenderer mesh=\"Cylinder\" size=\"0.18 6.2 0.18\" center=\"0 3.1 0\" segments=\"6\"><material color=\"#4a4f55\"/></MeshRenderer>"
+                       "<GameObject name=\"Head\"><MeshRenderer size=\"0.45 0.16 1.3\" center=\"0 6.1 0.55\"><material color=\"#fff3c4\" shader=\"Unlit\"/></MeshRenderer></GameObject></GameObject>");
+                continue;
+            }
+            const int district = s.side[lane.dir] >= 0 ? s.side[lane.dir] : s.district;
+            if (s.narrow && slot % 8 != 2) continue;   // Old Town's lanes are tight: fewer props
+            const char* kind = kPropKinds[district][static_cast<int>(Hash01(lane.street, slot, 12 + lane.dir) * 3.0f) % 3];
+            const bool bench = std::string(kind) == "Bench";
+            glm::vec3 p = base + right * (toKerb + (bench ? 1.9f : 0.6f));
+            p.y = kKerb;
+            o.Line(std::string("<Instance prefab=\"Prefabs/Props/") + kind + "\" position=\"" + V(p) + "\" rotation=\"0 " +
+                   F(bench ? yaw : yaw + 90.0f * static_cast<float>((slot / 4) % 2)) + " 0\"/>");
+        }
+    }
 }
 
 void Points(Out& o, const City& city) {
@@ -333,6 +295,7 @@ std::string WriteCityPrefab(const City& city) {
     Streets(o, city);
     Buildings(o, city);
     o.Open("Props");
+    StreetFurniture(o, city, true);
     o.Close();
     Points(o, city);
     TrafficPaths(o, city);
