@@ -129,14 +129,20 @@ bool CatalogueReader::Open() {
 
 pugi::xml_node CatalogueReader::Section(const char* name) const { return root_.child(name); }
 
+int CatalogueReader::LineOf(pugi::xml_node element) const {
+    ptrdiff_t offset = element.offset_debug();
+    if (offset < 0 || static_cast<size_t>(offset) > text_.size()) return 0;
+    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+}
+
 std::string CatalogueReader::ElementLabel(pugi::xml_node element) const {
     std::string label = element.name();
-    ptrdiff_t offset = element.offset_debug();
-    if (offset >= 0 && static_cast<size_t>(offset) <= text_.size()) {
-        int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
-        label += " (line " + std::to_string(line) + ")";
-    }
+    if (int line = LineOf(element)) label += " (line " + std::to_string(line) + ")";
     return label;
+}
+
+void CatalogueReader::FailElement(pugi::xml_node element, std::string_view problem) {
+    Application::Fail(file_ + ": " + ElementLabel(element ? element : root_) + ": " + std::string(problem));
 }
 
 void CatalogueReader::Fail(pugi::xml_node element, const char* attribute, std::string_view value, std::string_view problem) {

@@ -29,6 +29,12 @@ public:
     bool ReadString(pugi::xml_node element, const char* attribute, std::string& out);
     bool ReadGarbageType(pugi::xml_node element, const char* attribute, GARBAGE_TYPE& out);
 
+    /// Reports a problem with an element as a whole (a section that lacks what it must hold).
+    /// An empty element (a missing section) is reported at "GameSettings".
+    void FailElement(pugi::xml_node element, std::string_view problem);
+    /// The 1-based line of an element in the file (0 when unknown).
+    int LineOf(pugi::xml_node element) const;
+
     /// Reports a problem with an attribute value of an element.
     void Fail(pugi::xml_node element, const char* attribute, std::string_view value, std::string_view problem);
 

@@ -1,5 +1,7 @@
 #include "data/MissionData.h"
 
+#include <map>
+
 #include "data/CatalogueReader.h"
 #include "platform/engine/Log.h"
 
@@ -56,7 +58,9 @@ void MissionData::Append(MissionItem item) {
 bool MissionData::LoadMissionSettings() {
     CatalogueReader reader;
     if (!reader.Open()) return false;
-    for (pugi::xml_node node : reader.Section("SweeperMissions").children("Mission")) {
+    pugi::xml_node section = reader.Section("SweeperMissions");
+    std::map<std::string, int> lines;  // each mission's name and line: a name is a mission's key in the profile
+    for (pugi::xml_node node : section.children("Mission")) {
         MissionItem m;
         bool ok = reader.ReadString(node, "MissionObjName", m.MissionObjName) &&
                   reader.ReadInt(node, "MinSweeperLevel", m.MinSweeperLevel) &&
@@ -66,7 +70,17 @@ bool MissionData::LoadMissionSettings() {
                   reader.ReadString(node, "RefillWaterPoint", m.RefillWaterPoint) &&
                   reader.ReadString(node, "EmptyTrashPoint", m.EmptyTrashPoint);
         if (!ok) return false;
+        auto [it, added] = lines.emplace(m.MissionObjName, reader.LineOf(node));
+        if (!added) {
+            reader.Fail(node, "MissionObjName", m.MissionObjName,
+                        "the name of the mission at line " + std::to_string(it->second) + " too (names must differ)");
+            return false;
+        }
         Append(std::move(m));
+    }
+    if (lines.empty()) {
+        reader.FailElement(section, "no <Mission> elements in SweeperMissions (the game needs at least one)");
+        return false;
     }
     return true;
 }

@@ -25,6 +25,7 @@ bool SweeperSettings::LoadDefaultSweeperSettings() {
     CatalogueReader reader;
     if (!reader.Open()) return false;
     pugi::xml_node section = reader.Section("SweeperSettings");
+    int loaded = 0;
     // The list runs while the nodes are "Sweeper" elements: the first other node ends it.
     for (pugi::xml_node node = section.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || std::string_view(node.name()) != "Sweeper") break;
@@ -71,6 +72,11 @@ bool SweeperSettings::LoadDefaultSweeperSettings() {
         slot = d;
         slot.ActualFuelLevel = slot.SweeperFuelCapacity();
         if (slot.WaterCapacity >= 1) slot.ActualWaterLevel = slot.SweeperWaterCapacity();
+        ++loaded;
+    }
+    if (loaded == 0) {
+        reader.FailElement(section, "no <Sweeper> elements in SweeperSettings (the garage needs at least one)");
+        return false;
     }
     return true;
 }

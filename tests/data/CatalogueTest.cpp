@@ -67,7 +67,7 @@ TEST_F(Catalogue, SweeperSlotsFullTanksAndIdRules) {
 }
 
 TEST_F(Catalogue, MissionsAreNumberedAndOnlyTheFirstIsOpen) {
-    WriteCatalogue("<SweeperMissions>" + Mission("m1") + Mission("m2", 2, 250) + Mission("m3") + Mission("m2") +
+    WriteCatalogue("<SweeperMissions>" + Mission("m1") + Mission("m2", 2, 250) + Mission("m3") + Mission("m4") +
                    "</SweeperMissions><SweeperMissions>" + Mission("ignored") + "</SweeperMissions>");
     MissionData m;
     ASSERT_TRUE(m.LoadMissionSettings());
@@ -84,7 +84,7 @@ TEST_F(Catalogue, MissionsAreNumberedAndOnlyTheFirstIsOpen) {
     EXPECT_EQ(m[1].RefillWaterPoint, "Water_A");
     EXPECT_EQ(m[1].EmptyTrashPoint, "Trash_A");
     EXPECT_EQ(m.MissionIndexByName("m3"), 2);
-    EXPECT_EQ(m.MissionIndexByName("m2"), 1) << "the first of two missions with one name";
+    EXPECT_EQ(m.MissionIndexByName("m2"), 1);
     EXPECT_EQ(m.MissionIndexByName("M3"), -1);
     EXPECT_EQ(m.MissionIndexByName("ignored"), -1) << "a second section of the same name is not read";
 }
@@ -181,6 +181,15 @@ TEST_F(Catalogue, FatalDataErrorsNameFileElementAttributeAndValue) {
         {"missing mission attribute", "<GameSettings><SweeperMissions>" + Mission("ok") +
                                           "<Mission MissionObjName=\"m\"/></SweeperMissions></GameSettings>",
          Missions, file + ": Mission (line 1): MinSweeperLevel: missing (the attribute is required)", 1},
+        {"two missions of one name", "<GameSettings><SweeperMissions>" + Mission("m1") + "\n" + Mission("m2") + "\n" +
+                                         Mission("m1") + "</SweeperMissions></GameSettings>",
+         Missions, file + ": Mission (line 3): MissionObjName 'm1': the name of the mission at line 1 too (names must differ)", 2},
+        {"no missions", "<GameSettings>\n<SweeperMissions>\n</SweeperMissions></GameSettings>",
+         Missions, file + ": SweeperMissions (line 2): no <Mission> elements in SweeperMissions (the game needs at least one)"},
+        {"no mission section", "<GameSettings/>",
+         Missions, file + ": GameSettings (line 1): no <Mission> elements in SweeperMissions (the game needs at least one)"},
+        {"no sweepers", "<GameSettings><SweeperSettings><!-- none --></SweeperSettings></GameSettings>",
+         Sweepers, file + ": SweeperSettings (line 1): no <Sweeper> elements in SweeperSettings (the garage needs at least one)"},
         {"bad garbage type", "<GameSettings><GarbageSettings>" + Garbage("TINY") + "</GarbageSettings></GameSettings>",
          Kinds, file + ": Garbage (line 1): type 'TINY': not a garbage type (SMALL, MEDIUM, LARGE, HEAVY or UNKNOWN)"},
         {"second garbage of a type", "<GameSettings><GarbageSettings>" + Garbage("SMALL") + Garbage("small") +

@@ -203,7 +203,7 @@ TEST_F(SaveFile, MissionRecordsAreMatchedByNameAndTrailingBytesIgnored) {
     std::string sweepers;
     for (int id = 0; id < 6; ++id) sweepers += Sweeper(id);
     WriteCatalogue("<SweeperSettings>" + sweepers + "</SweeperSettings><SweeperMissions>" + Mission("m1") +
-                   Mission("m2") + Mission("m1") + "</SweeperMissions>");
+                   Mission("m2") + Mission("m3") + "</SweeperMissions>");
     Bytes f;
     f.header("SC20");
     for (int id = 0; id < 6; ++id) f.sweeper(id != 0, 100, 50, 0, 2, 1, 1);
@@ -211,7 +211,7 @@ TEST_F(SaveFile, MissionRecordsAreMatchedByNameAndTrailingBytesIgnored) {
         .mission("gone", true, "00:00:10", 9, false)   // not in the catalogue: read and dropped
         .mission("m1", true, "00:00:42", 2, false)     // the first "m1" gets it
         .mission("m2", false, "soon", 0, false)        // an unreadable best time
-        .mission("m1", true, "00:00:30", 5, false)     // also the first "m1"
+        .mission("m1", true, "00:00:30", 5, false)     // "m1" again: the later record wins
         .raw("left over from a longer save");
     WriteSave(f.b);
 
@@ -222,7 +222,7 @@ TEST_F(SaveFile, MissionRecordsAreMatchedByNameAndTrailingBytesIgnored) {
     EXPECT_EQ(m[0].ComplettedMissionCount, 5);
     EXPECT_EQ(m[1].BestMissionTime, durations::MinValue);
     EXPECT_FALSE(m[1].IsLocked);
-    EXPECT_TRUE(m[2].IsLocked) << "the second mission of the same name is never matched";
+    EXPECT_TRUE(m[2].IsLocked) << "m3 has no record";
     EXPECT_EQ(m[2].BestMissionTime, TimeSpan::MaxValue());
 }
 
