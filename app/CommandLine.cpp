@@ -27,6 +27,7 @@ std::string CommandLine::Usage() {
            "  --stats FILE          write frame statistics (frame times, draw calls, 3D size) to FILE\n"
            "  --quality-ceiling N   highest quality level (0-5) the game may use on this machine\n"
            "  --render-scale P[-Q]  3D view at P% of the window, or between P% and Q% to hold the frame rate\n"
+           "  --autopilot           the game drives the sweeper itself (missions, free play, demos)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -99,6 +100,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--remote-config") { if (!value(remoteConfig)) return false; }
         else if (a == "--ads") { if (!value(ads)) return false; }
+        else if (a == "--autopilot") autopilot = true;
         else if (a == "--content") { if (!value(contentDir)) return false; }
         else if (a == "--scene") {
             if (!value(scene)) return false;

@@ -8,6 +8,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool version = false;
+    bool autopilot = false;    // --autopilot: the game drives the player's sweeper
     bool gles = false;         // --gles: OpenGL ES 3.0 context
     std::string dataDir;       // "" = the platform's data directory
     long frames = -1;          // -1 = run until quit

@@ -135,6 +135,7 @@ int RunHost(const std::vector<std::string>& args) {
     if (!cl.contentDir.empty()) Resources::SetContentRoot(cl.contentDir);
     if (!cl.remoteConfig.empty()) Application::SetOption("remote-config", cl.remoteConfig);
     if (!cl.ads.empty()) Application::SetOption("ads", cl.ads);
+    if (cl.autopilot) Application::SetOption("autopilot", "1");
 
     AutomationRunner runner;
     bool scripted = !cl.script.empty();

@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
-constexpr int kSources = 3;
+constexpr int kSources = 4;
 struct InputState {
     std::array<bool, kKeys> held{}, down{}, up{};
     float axis[2][kSources] = {};

@@ -68,4 +68,5 @@ public:
     static constexpr int kKeyboardSource = 0;
     static constexpr int kGamepadSource = 1;
     static constexpr int kScriptSource = 2;
+    static constexpr int kAutopilotSource = 3;
 };

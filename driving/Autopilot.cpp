@@ -1,0 +1,404 @@
+#include "driving/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/GameData.h"
+#include "data/InGameSweeper.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/gui/UIRoot.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "ui/ButtonEventListener.h"
+#include "vehicle/CarControll.h"
+#include "vehicle/CarRecovery.h"
+#include "world/GarbageBehaviour.h"
+#include "world/RoadGraph.h"
+
+REGISTER_COMPONENT(Autopilot);
+
+namespace {
+// Metres of route behind which a passed route point no longer steers.
+constexpr float kPassRadius = 5.0f;
+// Heading change of the route (degrees) that brings the speed down to `turnSpeed`.
+constexpr float kSharpTurnDegrees = 80.0f;
+// Comfortable braking the speed plan allows for (m/s^2).
+constexpr float kPlanDeceleration = 2.2f;
+// Seconds between looks for windows to answer.
+constexpr float kWindowCheck = 0.4f;
+// Seconds the car waits behind another before trying to pass it.
+constexpr float kPatience = 5.0f;
+// Back-outs at one spot (within this many metres) before the recovery key is pressed.
+constexpr float kSameSpot = 6.0f;
+constexpr int kBackOutsBeforeRecovery = 3;
+// The buttons of the windows that hold the drive, most wanted first.
+constexpr GAME_EVENT kAnswers[] = {GAME_EVENT::BTN_INGAMEPOPUP_OK, GAME_EVENT::BTN_RESUME,
+                                   GAME_EVENT::BTN_INGAME_REFILL_FUEL, GAME_EVENT::BTN_WAIT_FOR_TANKER,
+                                   GAME_EVENT::BTN_FUEL_REFILL_YES};
+
+float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+glm::vec3 FlatDir(glm::vec3 v) {
+    v.y = 0.0f;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+}  // namespace
+
+void Autopilot::Bind(ClassBinder<Autopilot>& b) {
+    b.Inherit<Component>();
+    b.Field("IsActive", &Autopilot::IsActive);
+    b.Field("roadGraph", &Autopilot::roadGraph);
+    b.Field("cruiseSpeed", &Autopilot::cruiseSpeed);
+    b.Field("turnSpeed", &Autopilot::turnSpeed);
+    b.Field("approachSpeed", &Autopilot::approachSpeed);
+    b.Field("brushDistance", &Autopilot::brushDistance);
+    b.Field("arriveDistance", &Autopilot::arriveDistance);
+    b.Field("stuckSeconds", &Autopilot::stuckSeconds);
+    b.Field("backOutSeconds", &Autopilot::backOutSeconds);
+    b.Field("skipSeconds", &Autopilot::skipSeconds);
+    b.Field("Goal", &Autopilot::Goal);
+    b.Field("GoalName", &Autopilot::GoalName);
+    b.Field("GoalDistance", &Autopilot::GoalDistance);
+    b.Field("RoutePoints", &Autopilot::RoutePoints);
+    b.Field("DistanceDriven", &Autopilot::DistanceDriven);
+    b.Field("TrashTrips", &Autopilot::TrashTrips);
+    b.Field("WaterTrips", &Autopilot::WaterTrips);
+    b.Field("BackOuts", &Autopilot::BackOuts);
+    b.Field("Recoveries", &Autopilot::Recoveries);
+    b.Field("Taps", &Autopilot::Taps);
+    b.Message("SetAutopilot", &Autopilot::SetAutopilot);
+    b.Message("DriveToObject", &Autopilot::DriveToObject);
+}
+
+void Autopilot::SetAutopilot(bool on) {
+    if (IsActive == on) return;
+    IsActive = on;
+    if (!on) SetAxes(0.0f, 0.0f);
+    route_.clear();
+    target_ = Target{};
+    mode_ = Mode::Drive;
+    Log::Info(std::string("Autopilot ") + (on ? "on" : "off"));
+}
+
+void Autopilot::DriveToObject(std::string name) {
+    forcedTarget_ = std::move(name);
+    target_ = Target{};
+    route_.clear();
+    if (!IsActive) SetAutopilot(true);
+}
+
+void Autopilot::Start() {
+    graph_ = roadGraph.empty() ? nullptr : RoadGraph::Load(roadGraph);
+    if (GameObject* go = GameObject::FindWithTag("GameData")) profile_ = go->GetComponent<GameData>();
+    if (Application::GetOption("autopilot") == "1") SetAutopilot(true);
+}
+
+void Autopilot::OnDisable() {
+    if (IsActive) SetAxes(0.0f, 0.0f);
+}
+
+bool Autopilot::FindCar() {
+    if (car_ && car_->IsAlive() && car_->gameObject()->activeInHierarchy()) return true;
+    car_ = nullptr;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("CarControlObject")) {
+        if (!go->activeInHierarchy()) continue;
+        if (CarControll* c = go->GetComponent<CarControll>()) {
+            car_ = c;
+            body_ = go->GetComponent<Rigidbody>();
+            recovery_ = go->GetComponent<CarRecovery>();
+            const glm::vec3 front = c->FrontLeftWheel ? c->FrontLeftWheel->transform()->localPosition() : glm::vec3(0, 0, 1.5f);
+            const glm::vec3 back = c->BackLeftWheel ? c->BackLeftWheel->transform()->localPosition() : glm::vec3(0, 0, -1.5f);
+            wheelBase_ = std::max(1.0f, std::fabs(front.z - back.z));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autopilot::SetAxes(float steer, float throttle) {
+    Input::SetAxisSource("Horizontal", Input::kAutopilotSource, std::clamp(steer, -1.0f, 1.0f));
+    Input::SetAxisSource("Vertical", Input::kAutopilotSource, std::clamp(throttle, -1.0f, 1.0f));
+}
+
+// ---- Goals ----
+
+GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3& forward) {
+    GarbageBehaviour* best = nullptr;
+    float bestScore = 1e30f;
+    const float now = static_cast<float>(Time::time());
+    GameObject::FindGameObjectsWithTag("Mission_Garbage", scratch_);
+    for (GameObject* go : scratch_) {
+        if (!go->activeInHierarchy()) continue;
+        GarbageBehaviour* g = go->GetComponent<GarbageBehaviour>();
+        if (!g || g->IsGarbageCleaned || g->IsGarbageCleanStarted || !g->IsCleanable()) continue;
+        bool skip = false;
+        for (const Skipped& s : skipped_) skip |= s.item.Get() == go && s.until > now;
+        if (skip) continue;
+        const glm::vec3 d = go->transform()->position() - p;
+        // Items ahead are cheaper to reach than items behind, which need a way round.
+        const float ahead = glm::dot(FlatDir(d), forward);
+        const float score = Flat(d) * (ahead > 0.3f ? 1.0f : 1.8f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = g;
+        }
+    }
+    return best;
+}
+
+void Autopilot::ChooseGoal() {
+    Target next;
+    const glm::vec3 p = car_->transform()->position();
+    if (!forcedTarget_.empty()) {
+        if (GameObject* go = GameObject::Find(forcedTarget_)) next = {go, go->transform()->position(), "point"};
+    } else {
+        const InGameSweeper* run = profile_ ? profile_->curSweeperIngameData.get() : nullptr;
+        auto point = [&](const char* tag, const char* kind) {
+            if (GameObject* go = GameObject::FindWithTag(tag)) next = {go, go->transform()->position(), kind};
+        };
+        if (run && run->IsCargoFull()) point("MissionTrashPoint", "trash");
+        else if (run && run->IsWaterTankEmpty()) point("MissionWaterPoint", "water");
+        else if (GarbageBehaviour* g = NearestGarbage(p, FlatDir(car_->transform()->forward())))
+            next = {g->gameObject(), g->transform()->position(), "garbage"};
+    }
+    if (next.object != target_.object || next.kind != target_.kind) {
+        if (next.kind == "trash" && target_.kind != "trash") ++TrashTrips;
+        if (next.kind == "water" && target_.kind != "water") ++WaterTrips;
+        target_ = next;
+        route_.clear();
+    }
+    Goal = target_.kind;
+    GoalName = target_.object ? target_.object->name() : std::string();
+}
+
+bool Autopilot::PlanTo(const glm::vec3& goal) {
+    route_.clear();
+    cursor_ = 0;
+    const glm::vec3 p = car_->transform()->position();
+    const glm::vec3 f = FlatDir(car_->transform()->forward());
+    if (graph_ && graph_->NodeCount() > 0 && Flat(goal - p) > 25.0f) {
+        int from = graph_->FindNearest(p + f * 4.0f, f, 70.0f);
+        if (from < 0) from = graph_->FindNearest(p);
+        const int to = graph_->FindNearest(goal);
+        if (from >= 0 && to >= 0 && graph_->FindRoute(from, to, nodes_)) {
+            for (int n : nodes_) route_.push_back(graph_->GetNode(n).position);
+        }
+    }
+    route_.push_back(goal);
+    RoutePoints = static_cast<int32_t>(route_.size());
+    replanIn_ = 8.0f;
+    return true;
+}
+
+// ---- Following ----
+
+glm::vec3 Autopilot::LookAheadPoint(const glm::vec3& p, float distance) const {
+    glm::vec3 from = p;
+    for (size_t i = cursor_; i < route_.size(); ++i) {
+        const float seg = Flat(route_[i] - from);
+        if (seg >= distance) return from + (route_[i] - from) * (distance / std::max(seg, 1e-4f));
+        distance -= seg;
+        from = route_[i];
+    }
+    return route_.back();
+}
+
+float Autopilot::TargetSpeed(const glm::vec3& p, float distanceToEnd) const {
+    // The sharpest bend within the next 25 m sets the speed for it.
+    float worst = 0.0f, travelled = 0.0f;
+    glm::vec3 prevDir = FlatDir(car_->transform()->forward()), from = p;
+    for (size_t i = cursor_; i < route_.size() && travelled < 25.0f; ++i) {
+        const glm::vec3 seg = route_[i] - from;
+        const float len = Flat(seg);
+        if (len < 0.5f) continue;
+        const glm::vec3 dir = FlatDir(seg);
+        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, prevDir), -1.0f, 1.0f)));
+        worst = std::max(worst, angle * std::clamp(1.0f - travelled / 30.0f, 0.3f, 1.0f));
+        prevDir = dir;
+        from = route_[i];
+        travelled += len;
+    }
+    const float bend = std::clamp(worst / kSharpTurnDegrees, 0.0f, 1.0f);
+    float v = cruiseSpeed + (turnSpeed - cruiseSpeed) * bend;
+    // Slow to the approach speed by the goal.
+    v = std::min(v, approachSpeed + std::sqrt(2.0f * kPlanDeceleration * std::max(0.0f, distanceToEnd - arriveDistance)));
+    return v;
+}
+
+void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float speed, float& steer, float& throttle) {
+    // Points passed (near, or behind and not far) no longer steer.
+    while (cursor_ + 1 < route_.size()) {
+        const glm::vec3 d = route_[cursor_] - p;
+        const bool behind = glm::dot(FlatDir(d), forward) < 0.0f && Flat(d) < 12.0f;
+        if (Flat(d) < kPassRadius || behind) ++cursor_;
+        else break;
+    }
+    float toEnd = Flat(route_[cursor_] - p);
+    for (size_t i = cursor_ + 1; i < route_.size(); ++i) toEnd += Flat(route_[i] - route_[i - 1]);
+
+    const float look = std::clamp(3.5f + 0.45f * std::fabs(speed), 4.5f, 11.0f);
+    const glm::vec3 aim = LookAheadPoint(p, look);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+    const glm::vec3 d = aim - p;
+    const float x = glm::dot(d, right), z = glm::dot(d, forward);
+    const float alpha = std::atan2(x, z);
+    // Pure pursuit: the arc through the aim point, as a wheel angle for this wheelbase.
+    const float curvature = 2.0f * std::sin(alpha) / std::max(look, 1.0f);
+    const float wheel = glm::degrees(std::atan(curvature * wheelBase_));
+    const float maxSteer = std::max(5.0f, car_->carControlData.MaxSteeringAngle);
+    steer = std::clamp(wheel / maxSteer, -1.0f, 1.0f);
+    if (std::fabs(alpha) > glm::radians(100.0f)) steer = alpha > 0.0f ? 1.0f : -1.0f;  // turn round on full lock
+
+    float wanted = TargetSpeed(p, toEnd);
+    if (std::fabs(alpha) > glm::radians(60.0f)) wanted = std::min(wanted, turnSpeed * 0.7f);
+    if (CarAhead(p, forward, speed)) {
+        wanted = 0.0f;
+        waitFor_ += Time::fixedDeltaTime();
+    } else {
+        waitFor_ = 0.0f;
+    }
+    const float error = wanted - speed;
+    throttle = std::clamp(0.35f * error + (wanted > 0.5f ? 0.1f : 0.0f), -1.0f, 1.0f);
+    if (wanted < 0.3f && std::fabs(speed) < 0.3f) throttle = 0.0f;  // standing: hold still
+    GoalDistance = target_.object ? Flat(target_.position - p) : 0.0f;
+}
+
+bool Autopilot::CarAhead(const glm::vec3& p, const glm::vec3& forward, float speed) const {
+    if (waitFor_ > kPatience) return false;  // it stays: drive round it
+    const uint32_t mask = (1u << Layers::NameToLayer("NPC-Cars")) | (1u << Layers::NameToLayer("PlayerCar"));
+    RaycastHit hit;
+    const float reach = 6.0f + 0.8f * std::max(0.0f, speed);
+    const glm::vec3 origin = p + glm::vec3(0.0f, 0.8f, 0.0f) + forward * 2.5f;
+    return Physics::Raycast(origin, forward, reach, hit, mask) && hit.collider &&
+           hit.collider->gameObject() != car_->gameObject() && !hit.collider->gameObject()->transform()->IsChildOf(car_->transform());
+}
+
+void Autopilot::CheckStuck(float dt, float throttle, float speed) {
+    if (std::fabs(throttle) > 0.3f && std::fabs(speed) < 0.4f) stuckFor_ += dt;
+    else stuckFor_ = 0.0f;
+    if (stuckFor_ < stuckSeconds) return;
+    stuckFor_ = 0.0f;
+    const glm::vec3 p = car_->transform()->position();
+    backOutsHere_ = Flat(p - lastBackOutAt_) < kSameSpot ? backOutsHere_ + 1 : 1;
+    lastBackOutAt_ = p;
+    if (backOutsHere_ > kBackOutsBeforeRecovery) {
+        // Backing out has not helped: put the sweeper back on the road, and leave the item.
+        if (target_.kind == "garbage" && target_.object)
+            skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
+        if (recovery_) {
+            recovery_->Recover();
+            ++Recoveries;
+        }
+        backOutsHere_ = 0;
+        target_ = Target{};
+        route_.clear();
+        return;
+    }
+    ++BackOuts;
+    mode_ = Mode::BackOut;
+    modeFor_ = 0.0f;
+    backOutSteer_ = -lastSteer_ * (backOutsHere_ % 2 ? 1.0f : -1.0f);
+    if (std::fabs(backOutSteer_) < 0.3f) backOutSteer_ = backOutsHere_ % 2 ? 0.8f : -0.8f;
+}
+
+void Autopilot::Steer(float dt) {
+    const glm::vec3 p = car_->transform()->position();
+    const glm::vec3 forward = FlatDir(car_->transform()->forward());
+    const float speed = body_ ? glm::dot(body_->velocity(), forward) : 0.0f;
+
+    if (mode_ == Mode::BackOut) {
+        modeFor_ += dt;
+        SetAxes(backOutSteer_, -1.0f);
+        if (modeFor_ >= backOutSeconds) {
+            mode_ = Mode::Drive;
+            route_.clear();  // plan again from where it stands now
+        }
+        return;
+    }
+    if (!target_.object) {
+        SetAxes(0.0f, speed > 0.3f ? -0.5f : 0.0f);
+        return;
+    }
+    replanIn_ -= dt;
+    if (route_.empty() || replanIn_ <= 0.0f) PlanTo(target_.position);
+    float steer = 0.0f, throttle = 0.0f;
+    FollowRoute(p, forward, speed, steer, throttle);
+    if (!forcedTarget_.empty() && Flat(target_.position - p) < arriveDistance) {
+        steer = 0.0f;
+        throttle = speed > 0.2f ? -1.0f : 0.0f;  // arrived: stop there
+    } else {
+        CheckStuck(dt, throttle, speed);
+    }
+    lastSteer_ = steer;
+    SetAxes(steer, throttle);
+}
+
+// ---- The drive's buttons ----
+
+bool Autopilot::Tap(GameObject* button) {
+    auto& locate = Engine::Get().locateUI;
+    glm::vec2 point;
+    if (!button || !locate || !locate(button, point)) return false;
+    Input::SetPointer(true, point);
+    releasePointer_ = true;
+    ++Taps;
+    tapCooldown_ = kWindowCheck;
+    return true;
+}
+
+void Autopilot::CollectButtons() {
+    buttons_.clear();
+    for (GameObject* root : Engine::Get().roots()) {
+        if (!root->activeInHierarchy() || !root->GetComponent<UIRoot>()) continue;
+        root->GetComponentsInChildren<ButtonEventListener>(buttons_);
+    }
+}
+
+bool Autopilot::TapWindows() {
+    CollectButtons();
+    for (GAME_EVENT wanted : kAnswers)
+        for (ButtonEventListener* b : buttons_)
+            if (b->mButtonID == wanted && Tap(b->gameObject())) return true;
+    return false;
+}
+
+void Autopilot::ManageBrush() {
+    if (!car_) return;
+    const bool near = target_.kind == "garbage" && GoalDistance < brushDistance;
+    if (near == car_->IsCleaning()) return;
+    // The clean button, as a player would press it.
+    for (ButtonEventListener* b : buttons_)
+        if (b->mButtonID == GAME_EVENT::BTN_CLEAN && Tap(b->gameObject())) return;
+}
+
+void Autopilot::Update() {
+    if (releasePointer_) {
+        Input::SetPointer(false, Input::mousePosition());
+        releasePointer_ = false;
+    }
+    if (!IsActive || !FindCar()) return;
+    const glm::vec3 p = car_->transform()->position();
+    if (havePosition_) DistanceDriven += Flat(p - lastPosition_);
+    lastPosition_ = p;
+    havePosition_ = true;
+
+    tapCooldown_ -= Time::unscaledDeltaTime();
+    if (tapCooldown_ <= 0.0f) {
+        tapCooldown_ = kWindowCheck;
+        if (!TapWindows() && forcedTarget_.empty()) ManageBrush();
+    }
+    ChooseGoal();
+}
+
+void Autopilot::FixedUpdate() {
+    if (!IsActive || !FindCar()) return;
+    Steer(Time::fixedDeltaTime());
+}

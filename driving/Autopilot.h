@@ -1,0 +1,111 @@
+// The autopilot: drives the player's sweeper through the drive with the player's own means only —
+// the steering and pedal axes and taps on the on-screen buttons — and never moves anything
+// itself. It picks a goal (the nearest garbage, the trash point when the hold is full, the water
+// point when the tank is dry), plans over the city's road graph, follows the lanes with a
+// look-ahead steering that slows for turns, runs the brush near garbage, answers the windows of
+// the drive and gets out of trouble (backing out when stuck, the recovery key when that fails).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/GameObject.h"
+
+class ButtonEventListener;
+class CarControll;
+class CarRecovery;
+class GameData;
+class GarbageBehaviour;
+class RoadGraph;
+class Rigidbody;
+
+class Autopilot : public Component {
+    COMPONENT_CLASS(Autopilot);
+
+    bool IsActive = false;                  // driving now; set with "SetAutopilot"
+    std::string roadGraph = "city/RoadGraph";
+    float cruiseSpeed = 10.0f;              // m/s on a straight street
+    float turnSpeed = 4.0f;                 // m/s through a right-angle turn
+    float approachSpeed = 2.5f;             // m/s over the last metres to a goal
+    float brushDistance = 14.0f;            // metres from the item at which the brush goes on
+    float arriveDistance = 3.0f;            // metres: a point goal counts as reached
+    float stuckSeconds = 1.5f;              // pressing on without moving this long is stuck
+    float backOutSeconds = 1.6f;            // how long a back-out reverses
+    float skipSeconds = 45.0f;              // an item it keeps getting stuck at is left this long
+
+    // Read-outs (tests, the playthrough figures).
+    std::string Goal;                       // "garbage", "trash", "water", "point", "" (none)
+    std::string GoalName;                   // the goal object's name
+    float GoalDistance = 0.0f;              // metres to the goal in a straight line
+    int32_t RoutePoints = 0;
+    float DistanceDriven = 0.0f;            // metres
+    int32_t TrashTrips = 0;
+    int32_t WaterTrips = 0;
+    int32_t BackOuts = 0;
+    int32_t Recoveries = 0;
+    int32_t Taps = 0;
+
+    /// Switches the autopilot on or off; off lets go of the axes.
+    void SetAutopilot(bool on);
+    /// Drives to a named object and stops there (a test or a demo; the drive's own goals wait).
+    void DriveToObject(std::string name);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+private:
+    enum class Mode { Drive, BackOut, Wait };
+    struct Target { GameObject* object = nullptr; glm::vec3 position{0.0f}; std::string kind; };
+
+    bool FindCar();
+    void ChooseGoal();
+    bool PlanTo(const glm::vec3& goal);
+    void Steer(float dt);
+    void FollowRoute(const glm::vec3& p, const glm::vec3& forward, float speed, float& steer, float& throttle);
+    float TargetSpeed(const glm::vec3& p, float distanceToEnd) const;
+    glm::vec3 LookAheadPoint(const glm::vec3& p, float distance) const;
+    void CheckStuck(float dt, float throttle, float speed);
+    void ManageBrush();
+    void CollectButtons();
+    bool TapWindows();
+    bool Tap(GameObject* button);
+    void SetAxes(float steer, float throttle);
+    bool CarAhead(const glm::vec3& p, const glm::vec3& forward, float speed) const;
+    GarbageBehaviour* NearestGarbage(const glm::vec3& p, const glm::vec3& forward);
+
+    CarControll* car_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    CarRecovery* recovery_ = nullptr;
+    GameData* profile_ = nullptr;
+    RoadGraph* graph_ = nullptr;
+
+    Mode mode_ = Mode::Drive;
+    Target target_;
+    std::string forcedTarget_;              // DriveToObject
+    std::vector<glm::vec3> route_;
+    std::vector<int> nodes_;
+    size_t cursor_ = 0;
+    float replanIn_ = 0.0f;
+    float stuckFor_ = 0.0f;
+    float modeFor_ = 0.0f;
+    float backOutSteer_ = 0.0f;
+    int backOutsHere_ = 0;
+    glm::vec3 lastBackOutAt_{1e9f};
+    float waitFor_ = 0.0f;
+    float tapCooldown_ = 0.0f;
+    bool releasePointer_ = false;
+    glm::vec3 lastPosition_{0.0f};
+    bool havePosition_ = false;
+    float wheelBase_ = 3.0f;
+    float lastSteer_ = 0.0f;
+
+    struct Skipped { Ref<GameObject> item; float until = 0.0f; };
+    std::vector<Skipped> skipped_;
+    std::vector<GameObject*> scratch_;
+    std::vector<ButtonEventListener*> buttons_;
+};

@@ -1,0 +1,38 @@
+// The autopilot drives the sweeper across the city with the player's axes only: from the depot
+// to points in other districts over the road graph, without getting stuck for good.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "driving/Autopilot.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/EngineFixture.h"
+
+using AutopilotDrive = EngineFixture;
+
+TEST_F(AutopilotDrive, DrivesToPointsInOtherDistrictsAndStopsThere) {
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/Driving.xml", error)) << error;
+    auto* pilot = GameObject::Find("Autopilot")->GetComponent<Autopilot>();
+    ASSERT_TRUE(pilot);
+    GameObject* car = GameObject::FindWithTag("CarControlObject");
+    ASSERT_TRUE(car);
+    for (const char* point : {"Water_Depot", "Trash_Recycling", "Start_OldTown", "Water_Harbour"}) {
+        GameObject* goal = GameObject::Find(point);
+        ASSERT_TRUE(goal) << point;
+        pilot->DriveToObject(point);
+        const float before = pilot->DistanceDriven;
+        double seconds = 0.0;
+        while (seconds < 300.0) {
+            StepSeconds(1.0, 0.02f);
+            seconds += 1.0;
+            glm::vec3 d = goal->transform()->position() - car->transform()->position();
+            d.y = 0.0f;
+            if (glm::length(d) < pilot->arriveDistance + 1.0f) break;
+        }
+        std::printf("AUTOPILOT to %-16s %5.0f s %6.0f m back-outs %d recoveries %d\n", point, seconds,
+                    pilot->DistanceDriven - before, pilot->BackOuts, pilot->Recoveries);
+        EXPECT_LT(seconds, 300.0) << "did not reach " << point;
+    }
+    EXPECT_LE(pilot->Recoveries, 1);
+}
