@@ -76,6 +76,17 @@ void StaticGrid::Remove(MeshRenderer* r) {
     }
 }
 
+void StaticGrid::Sweep() {
+    for (int k = 0; k < kSweepCellsPerVisit && !cells_.empty(); ++k) {
+        sweep_ = (sweep_ + 1) % cells_.size();
+        for (const auto& ref : cells_[sweep_].items) {
+            MeshRenderer* r = ref.Get();
+            if (r && r->transform()->version() != r->boundsVersion_ && std::find(moved_.begin(), moved_.end(), r) == moved_.end())
+                moved_.push_back(r);
+        }
+    }
+}
+
 void StaticGrid::SettleMoved() {
     for (MeshRenderer* r : moved_) {
         Remove(r);
@@ -89,4 +100,5 @@ void StaticGrid::Clear() {
     x0_ = z0_ = nx_ = nz_ = 0;
     count_ = 0;
     moved_.clear();
+    sweep_ = 0;
 }

@@ -16,6 +16,9 @@ class MeshRenderer;
 class StaticGrid {
 public:
     static constexpr float kCellSize = 32.0f;  // metres: a city block or two
+    // Cells a visit also checks for members that moved, whether in view or not, so that a prop
+    // pushed while nobody looked reaches its new cell within a second or two.
+    static constexpr int kSweepCellsPerVisit = 16;
 
     void Add(MeshRenderer* r);
     void Remove(MeshRenderer* r);
@@ -40,10 +43,12 @@ private:
     void Regrid(int x0, int z0, int nx, int nz);
     void Place(MeshRenderer* r);
     void SettleMoved();
+    void Sweep();
 
     std::vector<Cell> cells_;
     int x0_ = 0, z0_ = 0, nx_ = 0, nz_ = 0;  // cell coordinates of cells_[0] and the extent
     size_t count_ = 0;
+    size_t sweep_ = 0;  // next cell the sweep checks
     std::vector<MeshRenderer*> moved_;
 };
 
@@ -83,8 +88,9 @@ int StaticGrid::Visit(const Frustum& frustum, const glm::vec3& eye, float maxDis
                 MeshRenderer* r = c.items[i].Get();
                 if (!r) continue;  // destroyed without leaving (engine reset)
                 c.items[w++] = c.items[i];
-                if (r->transform()->version() != r->boundsVersion_) moved_.push_back(r);
-                visit(r);
+                bool moved = r->transform()->version() != r->boundsVersion_;
+                visit(r);  // brings the bounds up to date
+                if (moved) moved_.push_back(r);
             }
             if (w != c.items.size()) {
                 count_ -= c.items.size() - w;
@@ -92,6 +98,7 @@ int StaticGrid::Visit(const Frustum& frustum, const glm::vec3& eye, float maxDis
             }
         }
     }
+    Sweep();
     if (!moved_.empty()) SettleMoved();
     return looked;
 }
