@@ -111,14 +111,18 @@ void PoseAt(const Path& p, float s, Point& at, float& yaw, int& next) {
     next = static_cast<int>((i + 1) % n);
 }
 
-/// How many cars each path gets: shares of `total` by length, one per kMetresPerCar at most.
+/// How many cars each path gets: one each (every district has traffic), the rest shared by
+/// length, one per kMetresPerCar at most.
 std::vector<int> Shares(const std::vector<Path>& paths, int total) {
     float sum = 0.0f;
     for (const Path& p : paths) sum += p.length;
     std::vector<int> share(paths.size(), 0);
     std::vector<int> room(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) room[i] = std::max(1, static_cast<int>(paths[i].length / kMetresPerCar));
     int placed = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        room[i] = std::max(1, static_cast<int>(paths[i].length / kMetresPerCar));
+        if (placed < total) share[i] = 1, ++placed;
+    }
     while (placed < total) {
         // The path furthest below its share of the cars gets the next one.
         int best = -1;
