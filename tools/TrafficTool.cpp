@@ -1,7 +1,7 @@
 // Places the city's traffic: reads the traffic loops the city tool wrote (city/TrafficPaths.xml)
 // and the hand-written car models (content/Prefabs/Traffic/Car_*.xml), and writes the prefab
 // Prefabs/Traffic/Traffic.xml: one root "Traffic" with copies of the models spread along the
-// loops, each painted, named and set on its path.
+// loops, each painted (the renderers with a paint colour), named and set on its path.
 //   vardello_traffic --out <generated-content> [--paths FILE] [--cars N]
 // Run from the source root. Deterministic: the same inputs give the same file.
 #include <algorithm>
@@ -148,15 +148,9 @@ std::string Num(float v) {
     return s == "-0" ? "0" : s;
 }
 
+/// Gives every renderer of the car that takes a paint colour this one.
 void Repaint(pugi::xml_node n, const char* paint) {
     for (pugi::xml_node c : n.children("GameObject")) {
-        const std::string name = c.attribute("name").as_string();
-        if (name.rfind("Paint", 0) == 0)
-            for (pugi::xml_node mr : c.children("MeshRenderer")) {
-                if (pugi::xml_attribute a = mr.attribute("paint")) a.set_value(paint);
-                else if (pugi::xml_node mat = mr.child("material")) mat.attribute("color").set_value(paint);
-            }
-        // Model renderers paint their "Paint" materials through the renderer's paint colour.
         for (pugi::xml_node mr : c.children("MeshRenderer"))
             if (pugi::xml_attribute a = mr.attribute("paint")) a.set_value(paint);
         Repaint(c, paint);

@@ -58,8 +58,10 @@ TEST_F(ShippedTraffic, ThirtyCarsAndMoreOfSeveralModelsAndColoursDriveEveryDistr
         for (WheelAlignmentCS* w : wheels) EXPECT_TRUE(w->CorrespondingCollider);
         std::vector<MeshRenderer*> renderers;
         go->GetComponentsInChildren(renderers);
-        for (MeshRenderer* r : renderers)
-            if (r->gameObject()->name().rfind("Paint", 0) == 0) paints.insert(std::to_string(r->material.color.r) + " " + std::to_string(r->material.color.g) + " " + std::to_string(r->material.color.b));
+        for (MeshRenderer* r : renderers) {
+            EXPECT_FALSE(r->Parts().empty()) << r->gameObject()->name() << " draws nothing";
+            if (r->paint.a > 0.0f) paints.insert(std::to_string(r->paint.r) + " " + std::to_string(r->paint.g) + " " + std::to_string(r->paint.b));
+        }
     }
     EXPECT_GE(cars.size(), 30u);
     EXPECT_GE(models.size(), 5u);
