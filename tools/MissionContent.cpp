@@ -296,7 +296,7 @@ std::string InstanceXml(const Item& item, const std::string& name, const std::st
 std::string MissionPointXml(const glm::vec3& p) {
     return "    <GameObject name=\"MissionPoint\" tag=\"MissionPoint\">\n"
            "      <Transform position=\"" + Num(p.x) + " " + Num(p.y) + " " + Num(p.z) + "\"/>\n"
-           "      <GameObject name=\"Ring\"><MeshRenderer mesh=\"Cylinder\" size=\"9 0.04 9\" center=\"0 0.04 0\" segments=\"32\">"
+           "      <GameObject name=\"Ring\"><MeshRenderer mesh=\"Cylinder\" size=\"9 0.04 9\" center=\"0 0.2 0\" segments=\"32\">"
            "<material color=\"#3fd27a99\" shader=\"Unlit\" castShadows=\"false\"/></MeshRenderer></GameObject>\n"
            "      <GameObject name=\"Beam\"><MeshRenderer mesh=\"Cylinder\" size=\"0.8 14 0.8\" center=\"0 7 0\" segments=\"12\">"
            "<material color=\"#3fd27a88\" shader=\"Unlit\" castShadows=\"false\"/></MeshRenderer></GameObject>\n"
