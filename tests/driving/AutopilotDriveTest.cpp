@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "driving/Autopilot.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
 
@@ -35,4 +37,25 @@ TEST_F(AutopilotDrive, DrivesToPointsInOtherDistrictsAndStopsThere) {
         EXPECT_LT(seconds, 300.0) << "did not reach " << point;
     }
     EXPECT_LE(pilot->Recoveries, 1);
+}
+
+TEST_F(AutopilotDrive, ASweeperLostInTheCityIsPutBackOnTheNearestLane) {
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/Driving.xml", error)) << error;
+    GameObject* car = GameObject::FindWithTag("CarControlObject");
+    auto* body = car->GetComponent<Rigidbody>();
+    StepSeconds(1.0, 0.02f);
+    // Dropped on its roof in the middle of a block of houses.
+    body->MovePosition(car->transform()->position() + glm::vec3(37.0f, 3.0f, 41.0f));
+    body->MoveRotation(Transform::Euler({0.0f, 0.0f, 180.0f}));
+    Input::BeginFrame();
+    Input::SetKey(KeyCode::R, true);
+    engine().RunFrame(0.02f);
+    Input::SetKey(KeyCode::R, false);
+    StepSeconds(2.0, 0.02f);
+    EXPECT_GT(car->transform()->up().y, 0.95f);
+    // On a lane: a ray down hits the road.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(car->transform()->position() + glm::vec3(0, 2, 0), {0, -1, 0}, 5.0f, hit,
+                                 1u << Layers::NameToLayer("Road")));
 }
