@@ -23,6 +23,7 @@ std::string CommandLine::Usage() {
            "  --fullscreen          fill the display\n"
            "  --safe-area L,T,R,B   pixels at the left, top, right, bottom edge the UI keeps clear of\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --tilt-keys           Q and E tilt the device left and right (tilt steering without a sensor)\n"
            "  --fps N               at most N frames a second (0: no limit; default: the display's rate)\n"
            "  --stats FILE          write frame statistics (frame times, draw calls, 3D size) to FILE\n"
            "  --quality-ceiling N   highest quality level (0-5) the game may use on this machine\n"
@@ -49,6 +50,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--version") version = true;
         else if (a == "--gles") gles = true;
         else if (a == "--fullscreen") fullscreen = true;
+        else if (a == "--tilt-keys") tiltKeys = true;
         else if (a == "--no-vsync") vsync = false;
         else if (a == "--stats") { if (!value(statsFile)) return false; if (statsFile.empty()) { error = "--stats needs a file"; return false; } }
         else if (a == "--window") {

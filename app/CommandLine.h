@@ -20,6 +20,7 @@ struct CommandLine {
     std::string contentDir;    // --content DIR
     int width = 1280, height = 720;  // --window WxH (headless: the virtual screen)
     bool fullscreen = false;   // --fullscreen
+    bool tiltKeys = false;     // --tilt-keys: Q and E stand in for tilting the phone
     int safeArea[4] = {0, 0, 0, 0};  // --safe-area L,T,R,B: pixels the UI keeps clear of
     bool vsync = true;         // --no-vsync turns it off
     int fps = -1;              // --fps N: frame cap (0 = none); -1 = the setting, else the display's rate

@@ -162,6 +162,7 @@ int RunHost(const std::vector<std::string>& args) {
     host.height = cl.height;
     host.fullscreen = cl.fullscreen;
     host.vsync = cl.vsync;
+    host.tiltKeys = cl.tiltKeys;
     host.fps = cl.fps >= 0 ? cl.fps : StoredSettings::GetInt(kFpsSetting, -1);
     Screen::SetSafeArea({cl.safeArea[0], cl.safeArea[1], cl.safeArea[2], cl.safeArea[3]});
     if (!platform->Init(host, error)) return FailStart(error);

@@ -11,6 +11,7 @@ struct HostConfig {
     bool vsync = true;
     bool gles = false;  // ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3 core
     int fps = -1;       // frame cap: -1 the display's rate when vsync does not pace, 0 none, else N
+    bool tiltKeys = false;  // Q and E tilt the "phone" (tilt steering without a sensor)
 };
 
 class HostPlatform {

@@ -124,6 +124,7 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     if (config.vsync && !vsync_) Log::Debug("No vertical sync on this display; the frame limiter paces the game");
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     fpsCap_ = config.fps;
+    tiltKeys_ = config.tiltKeys;
     UpdateScreenSize();
 
     // 3. The drawing and sound modules.
@@ -357,6 +358,7 @@ void WindowPlatform::HandleEvent(const SDL_Event& e) {
                     : (t.phase == TouchPhase::Began ? TouchPhase::Began : TouchPhase::Moved);
             // The first finger down is also the pointer, so taps work like clicks.
             if (e.type == SDL_FINGERDOWN && pointerFinger_ < 0) pointerFinger_ = id;
+            if (e.type == SDL_FINGERDOWN) t.pointer = id == pointerFinger_;  // the UI routes the others itself
             if (id == pointerFinger_) {
                 if (e.type == SDL_FINGERMOTION) Input::MovePointer(p);
                 else Input::SetPointer(e.type == SDL_FINGERDOWN, p);
@@ -460,6 +462,18 @@ void WindowPlatform::PollEvents() {
     Input::SetAxisSource("Horizontal", Input::kKeyboardSource, axis(KeyCode::Left, KeyCode::A, KeyCode::Right, KeyCode::D));
     Input::SetAxisSource("Vertical", Input::kKeyboardSource, axis(KeyCode::Down, KeyCode::S, KeyCode::Up, KeyCode::W));
     FeedGamepadAxes();
+    if (tiltKeys_) FeedKeyTilt(static_cast<float>(SDL_GetPerformanceCounter() - last_) / static_cast<float>(SDL_GetPerformanceFrequency()));
+}
+
+void WindowPlatform::FeedKeyTilt(float dt) {
+    // Held keys tilt the device up to 30 degrees, at about a quarter turn a second; let go, it
+    // comes back level. A sample every frame, as a phone's sensor gives them.
+    constexpr float kMaxTilt = 0.5f;      // g along x: sin(30 degrees)
+    constexpr float kTiltRate = 1.5f;     // g per second
+    float target = (Input::GetKey(KeyCode::E) ? kMaxTilt : 0.0f) - (Input::GetKey(KeyCode::Q) ? kMaxTilt : 0.0f);
+    float step = kTiltRate * std::clamp(dt, 0.0f, 0.1f);
+    keyTilt_ += std::clamp(target - keyTilt_, -step, step);
+    Input::SetAcceleration({keyTilt_, 0.0f, -std::sqrt(1.0f - keyTilt_ * keyTilt_)});
 }
 
 float WindowPlatform::FrameSeconds() {

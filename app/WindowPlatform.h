@@ -43,6 +43,8 @@ private:
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
     void FeedGamepadAxes();
+    /// Q and E tilt the device as a phone would be tilted, for tilt steering on a desktop.
+    void FeedKeyTilt(float dt);
     void SetPaused(bool paused);
     void EnterBackground();
     void EnterForeground();
@@ -71,6 +73,8 @@ private:
     int fastFrames_ = 0;       // frames in a row far shorter than vsync would allow
     bool background_ = false;
     bool es_ = false;
+    bool tiltKeys_ = false;
+    float keyTilt_ = 0.0f;     // the tilt the Q and E keys have built up (g along x)
     bool sdlStarted_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;                          // the left button, as this window saw it

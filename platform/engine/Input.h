@@ -23,6 +23,7 @@ struct Touch {
     int fingerId = 0;
     glm::vec2 position{0.0f};  // pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;
+    bool pointer = false;      // this finger also moves the pointer (the first one down)
 };
 
 class Input {

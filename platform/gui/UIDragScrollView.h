@@ -15,6 +15,7 @@ class UIDragScrollView : public UIInteractive {
     bool CancelsClickOnDrag() const override { return true; }
     void OnPointerPress(bool pressed, const UIPointer& p) override;
     void OnPointerDrag(const UIPointer& p) override;
+    bool TakesDrags() const override { return true; }
 
 private:
     UIScrollView* View() const;

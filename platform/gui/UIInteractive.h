@@ -28,4 +28,7 @@ class UIInteractive : public Component {
     virtual void OnPointerHover(bool over) { (void)over; }
     /// True when a drag past the threshold turns the press into a scroll (no click follows).
     virtual bool CancelsClickOnDrag() const { return false; }
+    /// True when the press follows the finger wherever it moves (sliders, scroll views); a
+    /// finger that slides off anything else lets go of it.
+    virtual bool TakesDrags() const { return false; }
 };

@@ -44,6 +44,7 @@ class UIScrollView : public UIInteractive {
     bool CancelsClickOnDrag() const override { return true; }
     void OnPointerPress(bool pressed, const UIPointer& p) override;
     void OnPointerDrag(const UIPointer& p) override;
+    bool TakesDrags() const override { return true; }
     void Start() override;
     void Update() override;
 

@@ -34,6 +34,7 @@ class UISlider : public UIInteractive {
     bool IsHitTarget() const override { return enabled() && interactable; }
     void OnPointerPress(bool pressed, const UIPointer& p) override;
     void OnPointerDrag(const UIPointer& p) override;
+    bool TakesDrags() const override { return true; }
     void OnEnable() override;
     void Start() override;
 

@@ -441,6 +441,7 @@ void UISystem::ProcessPointer() {
         if (down) pointerBlocked_ = true;
         if (up) pointerBlocked_ = false;
         lastPos_ = pos;
+        ProcessFingers(true);
         return;
     }
 
@@ -461,7 +462,10 @@ void UISystem::ProcessPointer() {
     if (down) {
         Press(pos);
     } else if (held) {
-        if (GameObject* p = pressed_.Get()) {
+        if (GameObject* p = pressed_.Get(); p && pos != lastPos_ && LetsGoWhenLeft(p) && HitTest(pos) != p) {
+            clickCancelled_ = true;  // slid off the button: it lets go, and no click follows
+            Release(pos);
+        } else if (p) {
             glm::vec2 delta = pos - lastPos_;
             if (!dragging_ && glm::length(pos - pressPos_) > dragThreshold) {
                 dragging_ = true;
@@ -475,6 +479,103 @@ void UISystem::ProcessPointer() {
     }
     if (up && (!releaseFirst || !held)) Release(pos);
     lastPos_ = pos;
+    ProcessFingers(false);
+}
+
+bool UISystem::LetsGoWhenLeft(GameObject* go) {
+    scratchRaw_.clear();
+    go->GetComponents<UIInteractive>(scratchRaw_);
+    for (UIInteractive* c : scratchRaw_)
+        if (c->enabled() && c->TakesDrags()) return false;
+    return true;
+}
+
+void UISystem::ProcessFingers(bool blocked) {
+    for (Finger& f : fingers_) f.seen = false;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        if (t.pointer) continue;  // the pointer's finger went the pointer's way above
+        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == t.fingerId; });
+        if (t.phase == TouchPhase::Began) {
+            if (it != fingers_.end()) FingerRelease(*it, it->lastPos, false);  // its end was never seen
+            else it = fingers_.insert(fingers_.end(), Finger{});
+            *it = Finger{};
+            it->id = t.fingerId;
+            if (!blocked) FingerPress(*it, t.position);
+            it->seen = true;
+            continue;
+        }
+        if (it == fingers_.end()) continue;
+        Finger& f = *it;
+        f.seen = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        GameObject* p = f.pressed.Get();
+        if (blocked || !p) {
+            if (p) FingerRelease(f, t.position, false);
+            f.lastPos = t.position;
+            continue;
+        }
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            FingerRelease(f, t.position, t.phase == TouchPhase::Ended);
+            continue;
+        }
+        if (t.position == f.lastPos) continue;
+        if (LetsGoWhenLeft(p) && HitTest(t.position) != p) {
+            FingerRelease(f, t.position, false);
+            continue;
+        }
+        glm::vec2 delta = t.position - f.lastPos;
+        if (!f.dragging && glm::length(t.position - f.pressPos) > dragThreshold) {
+            f.dragging = true;
+            delta = t.position - f.pressPos;
+            scratchRaw_.clear();
+            p->GetComponents<UIInteractive>(scratchRaw_);
+            for (UIInteractive* c : scratchRaw_) f.cancelled |= c->enabled() && c->CancelsClickOnDrag();
+        }
+        UIPointer ptr;
+        ptr.screen = t.position;
+        ptr.delta = delta;
+        ptr.dragging = f.dragging;
+        ScreenToLocal(p, t.position, ptr.local);
+        Dispatch(p, kDrag, ptr, false);
+        f.lastPos = t.position;
+    }
+    // A finger gone without an end (the window lost it) lets go without a click.
+    for (Finger& f : fingers_)
+        if (!f.seen && f.pressed) FingerRelease(f, f.lastPos, false);
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.seen; }), fingers_.end());
+}
+
+void UISystem::FingerPress(Finger& f, glm::vec2 pos) {
+    f.pressPos = f.lastPos = pos;
+    GameObject* target = HitTest(pos);
+    f.pressed = target;
+    if (!target) return;
+    UIPointer ptr;
+    ptr.screen = pos;
+    ScreenToLocal(target, pos, ptr.local);
+    Dispatch(target, kPress, ptr, true);
+    if (GameObject* g = f.pressed.Get()) g->SendMessage(OnPressId(), true);
+}
+
+void UISystem::FingerRelease(Finger& f, glm::vec2 pos, bool click) {
+    GameObject* p = f.pressed.Get();
+    f.pressed = nullptr;
+    if (!p) return;
+    Ref<GameObject> keep(p);
+    UIPointer ptr;
+    ptr.screen = pos;
+    ptr.delta = pos - f.lastPos;
+    ptr.dragging = f.dragging;
+    ScreenToLocal(p, pos, ptr.local);
+    f.lastPos = pos;
+    Dispatch(p, kPress, ptr, false);
+    if (f.dragging && keep) Dispatch(p, kDragEnd, ptr, false);
+    if (keep) p->SendMessage(OnPressId(), false);
+    if (!keep || !click || f.cancelled) return;
+    UpdateLayout();  // handlers may have changed the scene
+    if (HitTest(pos) != p) return;
+    Dispatch(p, kClick, ptr, false);
+    if (keep) p->SendMessage(OnClickId(), SendMessageOptions::DontRequireReceiver);
 }
 
 void UISystem::Press(glm::vec2 pos) {
@@ -585,6 +686,7 @@ void UISystem::OnSceneUnload() {
     pressed_ = nullptr;
     hovered_ = nullptr;
     dragging_ = false;
+    fingers_.clear();
 }
 
 void UISystem::OnReset() {

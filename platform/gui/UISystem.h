@@ -78,7 +78,9 @@ public:
     /// Screen size the layout uses (the GUI frame's display size).
     glm::vec2 screenSize() const;
 
-    /// Routes this frame's pointer input (once per frame; the GUI pass may run more often).
+    /// Routes this frame's pointer and touch input (once per frame; the GUI pass may run more
+    /// often): the pointer (mouse or first finger) and each further finger press, drag and
+    /// release on their own; a finger that slides off a button lets go of it without a click.
     void ProcessPointer();
     /// Draws the widgets into the GUI frame's draw list (nothing when no GUI frame is open).
     void Draw();
@@ -135,6 +137,21 @@ private:
     int64_t keyFrame_ = -1;
     glm::vec2 pressPos_{0.0f}, lastPos_{0.0f};
     bool dragging_ = false, clickCancelled_ = false;
+    /// A finger other than the pointer's, holding what it pressed (several thumbs at once:
+    /// gas held with one while the other steers).
+    struct Finger {
+        int id = 0;
+        Ref<GameObject> pressed;
+        glm::vec2 pressPos{0.0f}, lastPos{0.0f};
+        bool dragging = false, cancelled = false;
+        bool seen = false;  // in this frame's touches
+    };
+    std::vector<Finger> fingers_;
+    void ProcessFingers(bool blocked);
+    void FingerPress(Finger& f, glm::vec2 pos);
+    void FingerRelease(Finger& f, glm::vec2 pos, bool click);
+    /// Whether the press of `go` ends when the pointer leaves it.
+    bool LetsGoWhenLeft(GameObject* go);
     bool pointerBlocked_ = false;  // this press began on an ad
     bool dispatched_ = false;      // pointer handlers ran this frame
     int drawn_ = 0;

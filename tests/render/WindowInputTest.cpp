@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/WindowPlatform.h"
+#include "gui/UiTestSupport.h"
 #include "platform/render/RenderModule.h"
 #include "support/EngineFixture.h"
 
@@ -394,4 +395,83 @@ TEST_F(WindowInput, KeyHeldBySeveralSourcesStaysDownUntilTheLastLetsGo) {
     SDL_JoystickDetachVirtual(index);
     Poll();
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
+
+TEST_F(WindowInput, TwoThumbsHoldTwoButtonsAndAThumbThatSlidesOffLetsGo) {
+    // Gas at the bottom right, steering at the bottom left, as a phone's driving screen has them.
+    Build(R"(<Prefab><GameObject name="UI"><UIRoot virtualWidth="1280" virtualHeight="720"/>
+      <GameObject name="Gas"><Transform position="500 -200 0"/><UISprite width="200" height="200"/><UIButton/><UiMessageProbe/></GameObject>
+      <GameObject name="Left"><Transform position="-500 -200 0"/><UISprite width="200" height="200"/><UIButton/><UiMessageProbe/></GameObject>
+    </GameObject></Prefab>)");
+    auto* gas = GameObject::Find("/UI/Gas")->GetComponent<UiMessageProbe>();
+    auto* left = GameObject::Find("/UI/Left")->GetComponent<UiMessageProbe>();
+    auto frame = [&] {
+        Poll();
+        Engine::Get().RunFrame(1.0f / 60.0f);
+    };
+    const float y = 1.0f - 160.0f / 720.0f;  // SDL's finger y runs from the top
+    frame();
+    Finger(SDL_FINGERDOWN, 1, 1140.0f / 1280.0f, y);
+    frame();
+    Finger(SDL_FINGERDOWN, 2, 140.0f / 1280.0f, y);
+    frame();
+    EXPECT_EQ(gas->got, (std::vector<std::string>{"OnPress(true)"}));
+    EXPECT_EQ(left->got, (std::vector<std::string>{"OnPress(true)"}));
+    Finger(SDL_FINGERMOTION, 2, 150.0f / 1280.0f, y);  // a wobble inside the button holds it
+    frame();
+    Finger(SDL_FINGERMOTION, 2, 0.5f, y);  // slides off to the middle of the screen
+    frame();
+    EXPECT_EQ(left->got, (std::vector<std::string>{"OnPress(true)", "OnPress(false)"}));
+    Finger(SDL_FINGERUP, 2, 0.5f, y);
+    frame();
+    EXPECT_EQ(left->got.size(), 2u) << "no click for a thumb that slid off";
+    EXPECT_EQ(gas->got, (std::vector<std::string>{"OnPress(true)"})) << "the gas stays held throughout";
+    Finger(SDL_FINGERUP, 1, 1140.0f / 1280.0f, y);
+    frame();
+    EXPECT_EQ(gas->got, (std::vector<std::string>{"OnPress(true)", "OnPress(false)", "OnClick"}));
+
+    // The second thumb presses while the first is the pointer; the mouse reaches the same buttons.
+    gas->got.clear();
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 1140;
+    m.button.y = 720 - 160;
+    Push(m);
+    frame();
+    m.type = SDL_MOUSEBUTTONUP;
+    Push(m);
+    frame();
+    EXPECT_EQ(gas->got, (std::vector<std::string>{"OnPress(true)", "OnPress(false)", "OnClick"}));
+}
+
+TEST_F(WindowInput, TiltKeysTiltTheDeviceAndLetItComeBackLevel) {
+    window_.Shutdown();
+    HostConfig config;
+    config.vsync = false;
+    config.tiltKeys = true;
+    std::string error;
+    ASSERT_TRUE(window_.Init(config, error)) << error;
+    auto holdFor = [&](int ms) {
+        for (int t = 0; t < ms; t += 20) {
+            SDL_Delay(20);
+            Poll();
+            window_.FrameSeconds();
+        }
+    };
+    Key(SDLK_e, true);
+    holdFor(600);
+    EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-4f) << "E tilts right, at most 30 degrees";
+    EXPECT_NEAR(glm::length(Input::acceleration()), 1.0f, 1e-4f) << "a tilted device still feels 1 g";
+    Key(SDLK_e, false);
+    Key(SDLK_q, true);
+    holdFor(100);
+    float x = Input::acceleration().x;
+    EXPECT_LT(x, 0.5f);
+    EXPECT_GT(x, -0.5f) << "the tilt turns over gradually, not at once";
+    holdFor(900);
+    EXPECT_NEAR(Input::acceleration().x, -0.5f, 1e-4f);
+    Key(SDLK_q, false);
+    holdFor(600);
+    EXPECT_NEAR(Input::acceleration().x, 0.0f, 1e-4f) << "let go, the device comes back level";
 }
