@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Resources.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
@@ -92,6 +93,59 @@ TEST_F(ShippedTraffic, ThirtyCarsAndMoreOfSeveralModelsAndColoursDriveEveryDistr
         }
     }
     for (size_t i = 0; i < cars.size(); ++i) EXPECT_GT(travelled[i], 150.0f) << cars[i]->gameObject()->name();
+}
+
+}  // namespace
+
+namespace {
+
+// A car on a straight stretch of the shipped city: it stops behind the player's sweeper parked
+// in its lane, without touching it, and drives on once the sweeper has gone.
+TEST_F(ShippedTraffic, StopsBehindTheSweeperInItsLaneAndDrivesOnWhenItLeaves) {
+    ASSERT_EQ(LoadScene("<Scene name=\"City\"><Instance prefab=\"Prefabs/City/City\"/>"
+                        "<Instance prefab=\"Prefabs/Traffic/Traffic\"/>"
+                        "<Instance prefab=\"Prefabs/Sweepers/Sweeper_Mini\" position=\"0 0 0\"/></Scene>"), "");
+    StepSeconds(5.0, 0.02f);
+    std::vector<GameObject*> npcs;
+    GameObject::FindGameObjectsWithTag("NPCCars", npcs);
+    // The first car with 60 m of straight lane ahead of it.
+    CarTraficManager* car = nullptr;
+    glm::vec3 spot{0.0f}, heading{0.0f};
+    for (GameObject* go : npcs) {
+        auto* c = go->GetComponent<CarTraficManager>();
+        const size_t n = c->mTransforms.size();
+        const glm::vec3 from = c->transform()->position();
+        const glm::vec3 dir = glm::normalize(c->mTransforms[c->NextPathPoint]->position() - from);
+        bool straight = true;
+        float reach = 0.0f;
+        for (size_t k = 0; reach < 60.0f && straight; ++k) {
+            const glm::vec3 p = c->mTransforms[(c->NextPathPoint + k) % n]->position();
+            const glm::vec3 off = p - from;
+            reach = glm::dot(off, dir);
+            straight = glm::length(off - dir * reach) < 0.3f;
+        }
+        if (straight && glm::length(c->gameObject()->GetComponent<Rigidbody>()->velocity()) > 4.0f) {
+            car = c;
+            heading = dir;
+            spot = from + dir * 35.0f;
+            break;
+        }
+    }
+    ASSERT_TRUE(car) << "no car on a straight";
+    GameObject* sweeper = GameObject::Find("Sweeper_Mini");
+    sweeper->GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    sweeper->transform()->SetPositionAndRotation(spot, glm::quatLookAt(-heading, glm::vec3(0, 1, 0)));
+    StepSeconds(8.0, 0.02f);
+    Rigidbody* body = car->gameObject()->GetComponent<Rigidbody>();
+    EXPECT_LT(glm::length(body->velocity()), 0.3f) << "waits behind the sweeper";
+    EXPECT_FALSE(car->bCollide) << "without touching it";
+    const float gap = glm::length(car->transform()->position() - spot);
+    EXPECT_GT(gap, 5.0f);
+    EXPECT_LT(gap, 25.0f);
+
+    sweeper->transform()->SetPosition(spot + glm::cross(heading, glm::vec3(0, 1, 0)) * 400.0f);
+    StepSeconds(6.0, 0.02f);
+    EXPECT_GT(glm::length(body->velocity()), 3.0f) << "drives on";
 }
 
 }  // namespace
