@@ -150,6 +150,38 @@ void ModelBuilder::Taper(int mat, glm::vec3 lo, glm::vec3 hi, float insetX, floa
     Hull8(mat, c);
 }
 
+void ModelBuilder::PrismZ(int mat, const std::vector<glm::vec2>& section, float z0, float z1) {
+    glm::vec2 mid(0.0f);
+    for (const glm::vec2& p : section) mid += p / static_cast<float>(section.size());
+    glm::vec3 inside(mid.x, mid.y, 0.5f * (z0 + z1));
+    std::vector<glm::vec3> a, b;
+    for (size_t i = 0; i < section.size(); ++i) {
+        const glm::vec2& p = section[i];
+        const glm::vec2& q = section[(i + 1) % section.size()];
+        Poly(mat, {{p.x, p.y, z0}, {q.x, q.y, z0}, {q.x, q.y, z1}, {p.x, p.y, z1}}, inside);
+        a.push_back({p.x, p.y, z0});
+        b.push_back({p.x, p.y, z1});
+    }
+    Poly(mat, a, inside);
+    Poly(mat, b, inside);
+}
+
+void ModelBuilder::PrismX(int mat, const std::vector<glm::vec2>& profile, float x0, float x1) {
+    glm::vec2 mid(0.0f);
+    for (const glm::vec2& p : profile) mid += p / static_cast<float>(profile.size());
+    glm::vec3 inside(0.5f * (x0 + x1), mid.y, mid.x);
+    std::vector<glm::vec3> a, b;
+    for (size_t i = 0; i < profile.size(); ++i) {
+        const glm::vec2& p = profile[i];
+        const glm::vec2& q = profile[(i + 1) % profile.size()];
+        Poly(mat, {{x0, p.y, p.x}, {x0, q.y, q.x}, {x1, q.y, q.x}, {x1, p.y, p.x}}, inside);
+        a.push_back({x0, p.y, p.x});
+        b.push_back({x1, p.y, p.x});
+    }
+    Poly(mat, a, inside);
+    Poly(mat, b, inside);
+}
+
 void ModelBuilder::Cylinder(int mat, glm::vec3 a, glm::vec3 b, float radius, int seg, float bevel) {
     glm::vec3 d = b - a;
     float len = glm::length(d);

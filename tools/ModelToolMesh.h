@@ -53,6 +53,10 @@ public:
     void Box(int mat, glm::vec3 lo, glm::vec3 hi) { BevelBox(mat, lo, hi, 0.0f); }
     /// A box whose top face is shrunk by `inset` (x) and `insetZ` (z): roofs, cabs, hoods.
     void Taper(int mat, glm::vec3 lo, glm::vec3 hi, float insetX, float insetZFront, float insetZBack);
+    /// A convex cross-section (x, y) swept along z from z0 to z1: hopper and cab profiles.
+    void PrismZ(int mat, const std::vector<glm::vec2>& section, float z0, float z1);
+    /// A convex side profile (z, y) swept along x from x0 to x1.
+    void PrismX(int mat, const std::vector<glm::vec2>& profile, float x0, float x1);
     /// A cylinder from `a` to `b` with `seg` sides, its rims cut at `bevel`.
     void Cylinder(int mat, glm::vec3 a, glm::vec3 b, float radius, int seg, float bevel = 0.0f);
     /// A cone (or a frustum with `topRadius` > 0) from base centre `a` to tip `b`.

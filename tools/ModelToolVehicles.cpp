@@ -18,19 +18,23 @@ struct SweeperSpec {
     uint32_t body;                // body colour
     float cabLength;              // share of the length
     float hopperTop;              // share of the body top
-    bool vacuum;
+    int hopper;                   // the hopper's shape, see HopperStyle
+    uint32_t hopperColor;
 };
+
+// Each sweeper's hopper has its own outline, so that the six read apart at a glance.
+enum HopperStyle { kSlopedBack = 0, kRoundTop, kBoxRibbed, kVacuumTank, kTipping, kWedge };
 
 const SweeperSpec kSweepers[] = {
-    {"Sweeper_Mini", 1.6f, 1.35f, 3.4f, 0.35f, 0.7f, 1.05f, 0.32f, 0.36f, 0.56f, 1.242f, 0.40f, 0xe8c22a, 0.40f, 0.86f, false},
-    {"Sweeper_Compact", 1.8f, 1.55f, 4.0f, 0.35f, 0.78f, 1.25f, 0.36f, 0.38f, 0.66f, 1.466f, 0.40f, 0x3f9be0, 0.36f, 0.96f, false},
-    {"Sweeper_City", 2.1f, 1.95f, 4.8f, 0.35f, 0.9f, 1.45f, 0.40f, 0.40f, 0.81f, 1.69f, 0.40f, 0xe0562b, 0.32f, 1.0f, false},
-    {"Sweeper_Vacuum", 2.2f, 2.25f, 5.4f, 0.35f, 0.95f, 1.65f, 0.42f, 0.42f, 0.824f, 1.902f, 0.46f, 0x4fb35a, 0.30f, 1.0f, true},
-    {"Sweeper_Heavy", 2.4f, 2.55f, 6.2f, 0.35f, 1.025f, 1.9f, 0.48f, 0.46f, 0.924f, 2.188f, 0.46f, 0x9a5fc8, 0.27f, 1.0f, false},
-    {"Sweeper_Titan", 2.5f, 2.85f, 7.2f, 0.35f, 1.075f, 2.2f, 0.55f, 0.50f, 0.938f, 2.53f, 0.52f, 0xc8c8c8, 0.25f, 1.0f, false},
+    {"Sweeper_Mini", 1.6f, 1.35f, 3.4f, 0.35f, 0.7f, 1.05f, 0.32f, 0.36f, 0.56f, 1.242f, 0.40f, 0xe8c22a, 0.40f, 0.84f, kSlopedBack, 0xe9e9e2},
+    {"Sweeper_Compact", 1.8f, 1.55f, 4.0f, 0.35f, 0.78f, 1.25f, 0.36f, 0.38f, 0.66f, 1.466f, 0.40f, 0x3f9be0, 0.36f, 0.98f, kRoundTop, 0xe9e9e2},
+    {"Sweeper_City", 2.1f, 1.95f, 4.8f, 0.35f, 0.9f, 1.45f, 0.40f, 0.40f, 0.81f, 1.69f, 0.40f, 0xe0562b, 0.32f, 1.0f, kBoxRibbed, 0xe9e9e2},
+    {"Sweeper_Vacuum", 2.2f, 2.25f, 5.4f, 0.35f, 0.95f, 1.65f, 0.42f, 0.42f, 0.824f, 1.902f, 0.46f, 0x4fb35a, 0.30f, 1.0f, kVacuumTank, 0xe9e9e2},
+    {"Sweeper_Heavy", 2.4f, 2.55f, 6.2f, 0.35f, 1.025f, 1.9f, 0.48f, 0.46f, 0.924f, 2.188f, 0.46f, 0x9a5fc8, 0.27f, 1.0f, kTipping, 0xe9e9e2},
+    {"Sweeper_Titan", 2.5f, 2.85f, 7.2f, 0.35f, 1.075f, 2.2f, 0.55f, 0.50f, 0.938f, 2.53f, 0.52f, 0xc8c8c8, 0.25f, 1.0f, kWedge, 0x4f565e},
 };
 
-constexpr uint32_t kGlass = 0x27384a, kTyre = 0x1d1d1f, kRim = 0xc9ccd1, kChassis = 0x34373c, kHopper = 0xe9e9e2,
+constexpr uint32_t kGlass = 0x27384a, kTyre = 0x1d1d1f, kRim = 0xc9ccd1, kChassis = 0x34373c,
                    kBristle = 0x8a6a3a, kBrushHub = 0x4a4d52, kBeacon = 0xff8c00, kHeadlight = 0xfff4c8,
                    kTaillight = 0xd8262a, kTank = 0x3a86c8, kRubber = 0x2a2a2a, kChrome = 0xb8bcc2;
 
@@ -86,7 +90,7 @@ std::vector<ModelBuilder> Sweepers() {
     for (const SweeperSpec& s : kSweepers) {
         ModelBuilder b(s.name);
         int paint = b.M("Body", s.body), glass = b.M("Glass", kGlass), chassis = b.M("Chassis", kChassis),
-            hopper = b.M("Hopper", kHopper), head = b.M("Headlight", kHeadlight), tail = b.M("Taillight", kTaillight),
+            hopper = b.M("Hopper", s.hopperColor), head = b.M("Headlight", kHeadlight), tail = b.M("Taillight", kTaillight),
             rubber = b.M("Rubber", kRubber), stripe = b.M("Stripe", 0xf2f2f2), chrome = b.M("Chrome", kChrome);
         float hw = 0.5f * s.width, hl = 0.5f * s.length, top = s.bottom + s.height;
         float bevel = 0.05f + 0.02f * s.width;
@@ -125,14 +129,37 @@ std::vector<ModelBuilder> Sweepers() {
             b.BevelBox(chassis, {bc.x - 0.08f, 0.2f, bc.z - 0.08f}, {bc.x + 0.08f, deck, bc.z + 0.08f}, 0.02f);
             b.BevelBox(paint, {bc.x - s.brushR * 0.55f, 0.2f, bc.z - s.brushR * 0.45f}, {bc.x + s.brushR * 0.55f, 0.32f, bc.z + s.brushR * 0.45f}, 0.03f);
         }
-        if (!s.vacuum) {
-            // Hopper: a tall box behind the cab with a hinged rear door, ribs and a stripe.
-            b.BevelBox(hopper, {-hw * 0.94f, deck - 0.05f, -hl + 0.12f}, {hw * 0.94f, hopperTop, cabBack - 0.06f}, bevel * 1.4f);
-            b.BevelBox(chassis, {-hw * 0.8f, deck + 0.1f, -hl + 0.07f}, {hw * 0.8f, hopperTop - 0.12f, -hl + 0.14f}, 0.03f);
-            for (float z = -hl + 0.5f; z < cabBack - 0.3f; z += 0.6f)
-                b.Box(hopper, {-hw * 0.97f, deck + 0.05f, z}, {hw * 0.97f, hopperTop - 0.08f, z + 0.08f});
-            b.Box(paint, {-hw * 0.955f, deck + 0.25f * (hopperTop - deck), -hl + 0.2f},
-                  {hw * 0.955f, deck + 0.37f * (hopperTop - deck), cabBack - 0.1f});
+        float h0 = deck - 0.05f, hb = -hl + 0.12f, hf = cabBack - 0.06f;  // hopper floor, back, front
+        float hx = hw * 0.94f;
+        if (s.hopper != kVacuumTank) {
+            switch (s.hopper) {
+                case kSlopedBack:  // short and low, its back sloping down to the tail
+                    b.PrismX(hopper, {{hf, h0}, {hf, hopperTop}, {hb + 0.45f * (hf - hb), hopperTop}, {hb, hopperTop - 0.35f * (hopperTop - h0)}, {hb, h0}}, -hx, hx);
+                    break;
+                case kRoundTop:    // a rounded lid over the whole hopper
+                    b.PrismZ(hopper, {{-hx, h0}, {hx, h0}, {hx, hopperTop - 0.35f}, {hx * 0.7f, hopperTop - 0.08f}, {0.0f, hopperTop},
+                                      {-hx * 0.7f, hopperTop - 0.08f}, {-hx, hopperTop - 0.35f}}, hb, hf);
+                    break;
+                case kTipping:     // a tall box that tips back on rams
+                    b.BevelBox(hopper, {-hx, h0 + 0.1f, hb}, {hx, hopperTop, hf}, bevel * 1.4f);
+                    for (float sx : {-1.0f, 1.0f})
+                        b.Cylinder(chrome, {sx * hx * 0.7f, deck, hf - 0.4f}, {sx * hx * 0.7f, h0 + 0.3f, hf - 1.2f}, 0.07f, 8);
+                    break;
+                case kWedge:       // the big one: the top rises from the cab towards a rear spoiler
+                    b.PrismX(hopper, {{hf, h0}, {hf, hopperTop - 0.35f}, {hb + 0.2f, hopperTop}, {hb, hopperTop}, {hb, h0}}, -hx, hx);
+                    b.Box(paint, {-hx * 1.02f, hopperTop, hb - 0.05f}, {hx * 1.02f, hopperTop + 0.12f, hb + 0.55f});
+                    break;
+                default:           // the municipal box with ribs
+                    b.BevelBox(hopper, {-hx, h0, hb}, {hx, hopperTop, hf}, bevel * 1.4f);
+                    for (float z = hb + 0.38f; z < hf - 0.3f; z += 0.6f)
+                        b.Box(hopper, {-hw * 0.97f, deck + 0.05f, z}, {hw * 0.97f, hopperTop - 0.08f, z + 0.08f});
+                    break;
+            }
+            // Rear door frame and a band in the body colour along the hopper.
+            b.BevelBox(b.M("Door", 0x8a9096), {-hw * 0.8f, deck + 0.1f, -hl + 0.07f},
+                       {hw * 0.8f, std::max(deck + 0.3f, hopperTop - 0.35f * (s.hopper == kSlopedBack ? (hopperTop - h0) : 0.34f)), -hl + 0.14f}, 0.03f);
+            float band0 = deck + 0.22f * (hopperTop - deck), band1 = deck + 0.34f * (hopperTop - deck);
+            b.Box(paint, {-hx - 0.012f, band0, hb + 0.08f}, {hx + 0.012f, band1, hf - 0.05f});
             // Water tanks low on both sides, between the wheels.
             float tankR = 0.55f * s.wheelR;
             for (float sx : {-1.0f, 1.0f}) {
@@ -141,17 +168,22 @@ std::vector<ModelBuilder> Sweepers() {
             }
         } else {
             // The vacuum: a round tank for a hopper, a suction hood between the front wheels and
-            // the wide pipe from the hood up into the tank.
-            float tankR = 0.5f * (top - deck) * 0.98f;
+            // the wide pipe from the hood up into the tank; no water tanks.
+            float tankR = std::min(0.5f * (top - deck) * 0.98f, hw * 0.95f);
             float tankY = deck + tankR - 0.05f;
-            b.Cylinder(hopper, {0, tankY, -hl + 0.1f}, {0, tankY, cabBack - 0.08f}, std::min(tankR, hw * 0.95f), 16, 0.12f);
-            b.Cylinder(paint, {0, tankY, -hl + 0.04f}, {0, tankY, -hl + 0.16f}, std::min(tankR, hw * 0.95f) * 0.8f, 16, 0.03f);
-            for (float z = -hl + 0.7f; z < cabBack - 0.3f; z += 0.9f)
-                b.Cylinder(paint, {0, tankY, z}, {0, tankY, z + 0.1f}, std::min(tankR, hw * 0.95f) + 0.03f, 16);
+            b.Cylinder(hopper, {0, tankY, hb}, {0, tankY, hf - 0.02f}, tankR, 16, 0.12f);
+            b.Cylinder(paint, {0, tankY, hb - 0.06f}, {0, tankY, hb + 0.04f}, tankR * 0.8f, 16, 0.03f);
+            for (float z = hb + 0.6f; z < hf - 0.3f; z += 0.9f) b.Cylinder(paint, {0, tankY, z}, {0, tankY, z + 0.1f}, tankR + 0.03f, 16);
+            b.BevelBox(chassis, {-hw * 0.85f, deck - 0.05f, hb + 0.2f}, {hw * 0.85f, tankY - tankR * 0.6f, hf - 0.1f}, 0.04f);
             int hood = b.M("Hood", 0x2f3338);
-            b.Taper(hood, {-hw * 0.7f, 0.06f, 0.15f}, {hw * 0.7f, 0.42f, 1.0f}, 0.12f, 0.2f, 0.2f);
-            b.Cylinder(chrome, {hw * 0.55f, 0.3f, 0.6f}, {hw * 0.55f, hopperTop * 0.8f, 0.2f}, 0.16f, 10, 0.02f);
-            b.Cylinder(chrome, {hw * 0.55f, hopperTop * 0.8f, 0.2f}, {hw * 0.35f, tankY + tankR * 0.6f, -0.4f}, 0.16f, 10, 0.02f);
+            b.Taper(hood, {-hw * 0.8f, 0.05f, 0.1f}, {hw * 0.8f, 0.45f, 1.05f}, 0.15f, 0.25f, 0.25f);
+            b.Cylinder(chrome, {hw * 0.62f, 0.35f, 0.55f}, {hw * 0.62f, tankY, 0.05f}, 0.2f, 10, 0.02f);
+            b.Cylinder(chrome, {hw * 0.62f, tankY, 0.05f}, {hw * 0.45f, tankY + tankR * 0.7f, hf - 0.3f}, 0.2f, 10, 0.02f);
+        }
+        // Mini and Compact carry a roof rack light; the two big ones a light bar and a tall exhaust.
+        if (s.length >= 6.0f) {
+            b.BevelBox(b.M("LightBar", 0xffb020), {-hw * 0.6f, top, hl - 0.9f}, {hw * 0.6f, top + 0.1f, hl - 0.7f}, 0.02f);
+            b.Cylinder(chrome, {-hw * 0.8f, deck, cabBack - 0.15f}, {-hw * 0.8f, top + 0.45f, cabBack - 0.15f}, 0.07f, 8);
         }
         // Mudguards over the wheels.
         for (float sx : {-1.0f, 1.0f}) {
@@ -162,9 +194,8 @@ std::vector<ModelBuilder> Sweepers() {
                         {wx + 0.5f * s.tyreWidth + 0.04f, w.y + s.wheelR + 0.12f, w.z + s.wheelR * 1.1f}, 0.0f, 0.06f, 0.06f);
             }
         }
-        // Big machines carry a ladder to the cab and an exhaust stack.
+        // Big machines carry a ladder up to the cab.
         if (s.length >= 6.0f) {
-            b.Cylinder(chrome, {hw * 0.8f, deck, cabBack - 0.12f}, {hw * 0.8f, top + 0.35f, cabBack - 0.12f}, 0.06f, 8);
             for (float y = deck + 0.2f; y < cabMid; y += 0.25f)
                 b.Box(chrome, {-hw - 0.04f, y, hl - 0.9f}, {-hw + 0.02f, y + 0.04f, hl - 0.5f});
         }
