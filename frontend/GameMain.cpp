@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/gui/Localization.h"
+#include "platform/gui/UILabel.h"
 #include "platform/gui/UISystem.h"
 #include "services/AdsHandler.h"
 #include "services/Database.h"
@@ -80,6 +81,8 @@ void GameMain::Bind(ClassBinder<GameMain>& b) {
     b.Field("uiSweeperNameLabel", &GameMain::uiSweeperNameLabel);
     b.Field("uiSweeperStatsLabel", &GameMain::uiSweeperStatsLabel);
     b.Field("uiFuelRefillPriceLabel", &GameMain::uiFuelRefillPriceLabel);
+    b.Field("affordablePriceColor", &GameMain::affordablePriceColor);
+    b.Field("unaffordablePriceColor", &GameMain::unaffordablePriceColor);
     b.Field("uiGarageMessage", &GameMain::uiGarageMessage);
     b.Field("garageMessageSeconds", &GameMain::garageMessageSeconds);
     b.Field("moreGamesUrl", &GameMain::moreGamesUrl);
@@ -510,6 +513,14 @@ void GameMain::GarageSwitchRotationFinished() {
         go->SendMessage(SetTextId(), Format(format, record.SweeperLevel, capacity, record.SweeperCargoCapacity(), water));
     }
     if (GameObject* go = uiFuelRefillPriceLabel.Get()) go->SendMessage(SetPriceValueId(), record.FuelRefillPrice);
+    // What the player cannot pay for yet shows in the warning colour.
+    auto tint = [this, data](const Ref<GameObject>& label, int32_t price) {
+        GameObject* go = label.Get();
+        if (UILabel* text = go ? go->GetComponent<UILabel>() : nullptr)
+            text->color = data->PlayerCoins >= price ? affordablePriceColor : unaffordablePriceColor;
+    };
+    tint(uiSweeperPriceLabel, record.Price);
+    tint(uiFuelRefillPriceLabel, record.FuelRefillPrice);
 }
 
 void GameMain::SayGarageMessage(const std::string& text) {

@@ -69,6 +69,9 @@ class GameMain : public SceneControllerBase {
     Ref<GameObject> uiSweeperStatsLabel;
     /// The price of a fuel refill ("SetPriceValue"). Optional.
     Ref<GameObject> uiFuelRefillPriceLabel;
+    /// Price labels turn to the second colour while the player's coins do not reach the price.
+    Color affordablePriceColor{1.0f, 0.88f, 0.35f, 1.0f};
+    Color unaffordablePriceColor{1.0f, 0.38f, 0.32f, 1.0f};
     /// Says why a purchase was refused ("SetText"); shown for garageMessageSeconds. Optional.
     Ref<GameObject> uiGarageMessage;
     float garageMessageSeconds = 2.5f;

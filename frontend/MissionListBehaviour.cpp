@@ -7,6 +7,7 @@
 #include "platform/gui/UIButton.h"
 #include "platform/gui/UICenterOnChild.h"
 #include "platform/gui/UIGrid.h"
+#include "platform/gui/UIKeyNavigation.h"
 
 REGISTER_COMPONENT(MissionListBehaviour);
 
@@ -75,6 +76,10 @@ void MissionListBehaviour::BuildMissionItemList() {
         if (UIGrid* layout = grid->GetComponent<UIGrid>()) layout->Reposition();
     }
     IsRecenterRequired = true;
+    // The keys start on the mission the list opens on (else the first mission).
+    GameObject* first = lastActiveMissionObject.Get();
+    if (!first && missionItemList.size() > 1) first = missionItemList[1].Get();
+    if (UIKeyNavigation* nav = first ? first->GetComponent<UIKeyNavigation>() : nullptr) nav->startsSelected = true;
 }
 
 void MissionListBehaviour::LateUpdate() {

@@ -13,6 +13,8 @@ void UpgradeItem::Bind(ClassBinder<UpgradeItem>& b) {
     b.Field("UpgradeCompletedSpriteList", &UpgradeItem::UpgradeCompletedSpriteList);
     b.Field("UpgradeAvailableSpriteList", &UpgradeItem::UpgradeAvailableSpriteList);
     b.Field("uiUpgradePriceLabel", &UpgradeItem::uiUpgradePriceLabel);
+    b.Field("affordablePriceColor", &UpgradeItem::affordablePriceColor);
+    b.Field("unaffordablePriceColor", &UpgradeItem::unaffordablePriceColor);
     b.Message("UpdateUI", &UpgradeItem::UpdateUI);
 }
 
@@ -32,7 +34,11 @@ void UpgradeItem::UpdateUI() {
     case UPGRADE_TYPE::WATER: level = record.WaterUpgradeLevel; price = record.WaterUpgradePrice; break;
     case UPGRADE_TYPE::UNKNOWN: break;
     }
-    if (UILabel* label = uiUpgradePriceLabel.Get()) label->SetText(Format(Localization::Get("CURRENCY_FORMAT"), price));
+    if (UILabel* label = uiUpgradePriceLabel.Get()) {
+        label->SetText(Format(Localization::Get("CURRENCY_FORMAT"), price));
+        // A step needs more coins than its price.
+        label->color = data->PlayerCoins > price ? affordablePriceColor : unaffordablePriceColor;
+    }
     for (size_t i = 0; i < UpgradeCompletedSpriteList.size(); ++i)
         if (GameObject* mark = UpgradeCompletedSpriteList[i].Get()) mark->SetActive(level >= static_cast<int32_t>(i) + 1);
     for (size_t i = 0; i < UpgradeAvailableSpriteList.size(); ++i)

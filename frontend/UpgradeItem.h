@@ -22,6 +22,9 @@ class UpgradeItem : public Component {
     std::vector<Ref<GameObject>> UpgradeCompletedSpriteList;  // one mark per step bought
     std::vector<Ref<GameObject>> UpgradeAvailableSpriteList;  // one mark per step still open
     Ref<UILabel> uiUpgradePriceLabel;
+    /// The price turns to the second colour while the coins do not buy the step.
+    Color affordablePriceColor{1.0f, 0.88f, 0.35f, 1.0f};
+    Color unaffordablePriceColor{1.0f, 0.38f, 0.32f, 1.0f};
 
     /// Refreshes the row from the selected sweeper's record.
     void UpdateUI();

@@ -119,6 +119,7 @@ TEST_F(GaragePurchaseTest, GarageShowsTheSelectedSweeper) {
     EXPECT_TRUE(Active("UI Root/Garage/Actions/Buy"));
     EXPECT_FALSE(Active("UI Root/Garage/Actions/Upgrade"));
     EXPECT_EQ(Text("UI Root/Garage/Actions/Price"), "2,000");
+    EXPECT_EQ(GameObject::Find("UI Root/Garage/Actions/Price")->GetComponent<UILabel>()->color, main->unaffordablePriceColor);
     EXPECT_EQ(Text("UI Root/Garage/Info/Name"), "Compact");
     EXPECT_FALSE(GameObject::Find("UI Root/Garage/Actions/Go")->GetComponent<UIButton>()->isEnabled());
     // GO with a locked sweeper stays in the garage.
