@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -14,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StoredSettings.h"
 #include "platform/gui/UISystem.h"
 #include "platform/render/RenderModule.h"
 
@@ -64,6 +66,18 @@ float StickValue(Sint16 raw) {
 }
 
 float Strongest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+// On a machine without a sound card, the sound library's ALSA backend prints a page of probing
+// errors before the game goes on silent. Without a card there is nothing for it to find: only
+// the sound servers are asked (the player's own ALSOFT_DRIVERS always wins).
+void QuietSoundProbing() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("ALSOFT_DRIVERS")) return;
+    std::string cards;
+    bool noCard = !ReadFile("/proc/asound/cards", cards) || cards.find("no soundcards") != std::string::npos;
+    if (noCard) setenv("ALSOFT_DRIVERS", "pipewire,pulse,jack", 0);
+#endif
+}
 
 }  // namespace
 
@@ -133,6 +147,7 @@ bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
         Shutdown();
         return false;
     }
+    QuietSoundProbing();
     AudioModule::Get().Init(false);
     UISystem::SetSoundPlayer([](const std::string& clip, float volume) { AudioModule::Get().PlayClip(clip, volume); });
 

@@ -36,8 +36,9 @@ bool FileReader::Read(const std::string& path, std::string& out, std::string* er
         if (got == 0) break;
         bytes.append(chunk, got);
     }
-    // SDL_RWread reports the end and an error alike with 0: a short file is an error.
-    bool complete = size < 0 || static_cast<Sint64>(bytes.size()) == size;
+    // SDL_RWread reports the end and an error alike with 0: a file shorter than its size is an
+    // error. Files that do not know their size (size 0 or unknown, as under /proc) read to the end.
+    bool complete = size <= 0 || static_cast<Sint64>(bytes.size()) == size;
     std::string why = complete ? "" : SDL_GetError();
     SDL_RWclose(rw);
     if (!complete) return fail(why.empty() ? "read stopped early" : why);
