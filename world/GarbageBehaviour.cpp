@@ -51,6 +51,9 @@ Material* GarbageBehaviour::Mat() const {
 }
 
 void GarbageBehaviour::Awake() {
+    // The pick-up sound's clip is loaded now rather than on the first pick-up, in the middle of
+    // the drive.
+    if (AudioSource* s = GarbageAudioSource.Get()) s->loadedClip();
     GameObject* visual = GarbageObject.Get();
     if (!visual) return;
     if (garbageMat) return;
