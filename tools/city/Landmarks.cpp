@@ -224,8 +224,9 @@ void ParkLook(Out& o, const City& city) {
             glm::vec3 p = Layout::CellCentre(r, c);
             p.x += (Hash01(r, c, 52) - 0.5f) * 6.0f;
             p.z += (Hash01(r, c, 53) - 0.5f) * 6.0f;
-            const float s = 1.5f + 1.5f * Hash01(r, c, 54);
-            Shape(o, "Bush_" + std::to_string(n++), "Sphere", {p.x, kKerb + 0.5f * s, p.z}, {s * 1.6f, s, s * 1.4f}, {}, "#4c7a34", false, "", 8);
+            const float s = 1.2f + 1.0f * Hash01(r, c, 54);
+            o.Line("<GameObject name=\"Bush_" + std::to_string(n++) + "\"><Transform position=\"" + V({p.x, kKerb, p.z}) + "\" scale=\"" +
+                   F(s) + " " + F(s) + " " + F(s) + "\"/><MeshRenderer model=\"models/Prop_Bush\"/></GameObject>");
         }
 }
 

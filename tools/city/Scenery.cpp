@@ -16,21 +16,20 @@ namespace {
 // ---- district looks ------------------------------------------------------------------------
 
 struct Look {
-    const char* colors[5];
+    const char* colors[5];   // wall paint
     float minHeight, maxHeight;
-    const char* roof;
-    float gable;   // height of a gabled roof; 0 for a flat one
+    const char* models[4];   // building models, picked per cell
 };
 const Look& LookOf(int district) {
     static const Look looks[kDistrictCount] = {
-        {{"#d9a441", "#c98b2f", "#b9b3a6", "#d0c08a", "#a8a294"}, 7.0f, 10.0f, "#5b5f66", 2.5f},    // Depot: sheds
-        {{"#e07a5f", "#f2cc8f", "#81b29a", "#6c9bc2", "#f4a261"}, 12.0f, 24.0f, "#4a4e57", 0.0f},   // MarketSquare: shops
-        {{"#ead7b8", "#d9a77a", "#c98468", "#e6bfa3", "#c59aa4"}, 8.0f, 14.0f, "#a8452f", 5.0f},    // OldTown: gabled houses
-        {{"#8d4b3a", "#a0522d", "#6b705c", "#7f8c8d", "#9c6644"}, 10.0f, 15.0f, "#4d5157", 3.5f},   // Harbour: brick stores
-        {{"#c2b8a3", "#a89f91", "#d6ccc2", "#b8a88a", "#cfc5b4"}, 10.0f, 18.0f, "#556070", 0.0f},   // Station: stone
-        {{"#8a9ba8", "#9aa5b1", "#6c7a89", "#b0a999", "#7d8c7a"}, 8.0f, 13.0f, "#4b555e", 0.0f},    // Industrial: sheds
-        {{"#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a"}, 4.0f, 6.0f, "#4b555e", 2.0f},     // Park: pavilions
-        {{"#6a994e", "#8d99ae", "#a7c957", "#7a8a6a", "#95a3a6"}, 6.0f, 9.0f, "#3f4a3a", 0.0f},     // Recycling: halls
+        {{"#d9a441", "#c98b2f", "#b9b3a6", "#d0c08a", "#a8a294"}, 7.0f, 10.0f, {"Building_Depot", "Building_Warehouse", "Building_Depot", "Building_House_B"}},    // Depot: sheds
+        {{"#e07a5f", "#f2cc8f", "#81b29a", "#6c9bc2", "#f4a261"}, 11.0f, 17.0f, {"Building_Shop_A", "Building_Shop_B", "Building_Shop_A", "Building_House_D"}},   // MarketSquare: shops
+        {{"#ead7b8", "#d9a77a", "#c98468", "#e6bfa3", "#c59aa4"}, 9.0f, 13.0f, {"Building_House_A", "Building_House_C", "Building_House_B", "Building_House_C"}},    // OldTown: gabled houses
+        {{"#8d4b3a", "#a0522d", "#6b705c", "#7f8c8d", "#9c6644"}, 9.0f, 13.0f, {"Building_Warehouse", "Building_Warehouse", "Building_House_B", "Building_House_A"}},   // Harbour: brick stores
+        {{"#c2b8a3", "#a89f91", "#d6ccc2", "#b8a88a", "#cfc5b4"}, 10.0f, 15.0f, {"Building_Station", "Building_House_D", "Building_Shop_B", "Building_Station"}},   // Station: stone
+        {{"#8a9ba8", "#9aa5b1", "#6c7a89", "#b0a999", "#7d8c7a"}, 8.0f, 12.0f, {"Building_Warehouse", "Building_Warehouse", "Building_Warehouse", "Building_House_B"}},    // Industrial: sheds
+        {{"#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a", "#6a8f5a"}, 4.0f, 6.0f, {"Building_House_A", "Building_House_A", "Building_House_A", "Building_House_A"}},     // Park: pavilions
+        {{"#6a994e", "#8d99ae", "#a7c957", "#7a8a6a", "#95a3a6"}, 6.0f, 9.0f, {"Building_Warehouse", "Building_Depot", "Building_Warehouse", "Building_Warehouse"}},     // Recycling: halls
     };
     return looks[district];
 }
@@ -133,6 +132,15 @@ bool NearStreet(const Layout& l, int r, int c) {
     return false;
 }
 
+// Yaw that turns a building's front (+z) toward the nearest street beside its cell.
+float FacingStreet(const Layout& l, int r, int c) {
+    if (IsStreetAt(l, r + 1, c)) return 180.0f;   // street to the south (−z)
+    if (IsStreetAt(l, r - 1, c)) return 0.0f;
+    if (IsStreetAt(l, r, c + 1)) return 90.0f;
+    if (IsStreetAt(l, r, c - 1)) return -90.0f;
+    return 0.0f;
+}
+
 void Trees(Out& o, const City& city);
 void StreetFurniture(Out& o, const City& city, bool breakable);
 
@@ -158,15 +166,13 @@ void Buildings(Out& o, const City& city) {
             const Look& look = LookOf(cell.district);
             const float hgt = look.minHeight + (look.maxHeight - look.minHeight) * Hash01(r, c, 1);
             const std::string color = look.colors[static_cast<int>(Hash01(r, c, 2) * 5.0f) % 5];
-            const std::string id = std::to_string(r) + "_" + std::to_string(c);
-            Box(o, "House_" + id, "WallLayer", rc, kKerb, kKerb + hgt,
-                Material(color, " texture=\"facade\"" + Tiling(hgt / 12.0f, hgt / 12.0f)), true);
-            if (look.gable > 0.0f) {
-                GableRoof(o, "Roof_" + id, rc, kKerb + hgt, look.gable * (0.8f + 0.4f * Hash01(r, c, 3)), look.roof);
-            } else {
-                Rect roof{rc.x0 - 0.3f, rc.x1 + 0.3f, rc.z0 - 0.3f, rc.z1 + 0.3f};
-                Box(o, "Roof_" + id, "", roof, kKerb + hgt, kKerb + hgt + 0.6f, Material(look.roof), false);
-            }
+            const char* model = look.models[static_cast<int>(Hash01(r, c, 3) * 4.0f) % 4];
+            // The building models stand on a 1 x 1 m footprint, 1 m high, origin at the ground.
+            o.Line("<GameObject name=\"House_" + std::to_string(r) + "_" + std::to_string(c) + "\" layer=\"WallLayer\"><Transform position=\"" +
+                   V(rc.centre(kKerb)) + "\" rotation=\"0 " + F(FacingStreet(l, r, c)) + " 0\" scale=\"" +
+                   F(FacingStreet(l, r, c) == 90.0f || FacingStreet(l, r, c) == -90.0f ? rc.d() : rc.w()) + " " + F(hgt) + " " +
+                   F(FacingStreet(l, r, c) == 90.0f || FacingStreet(l, r, c) == -90.0f ? rc.w() : rc.d()) +
+                   "\"/><BoxCollider center=\"0 0.5 0\"/><MeshRenderer model=\"models/" + model + "\" paint=\"" + color + "\"/></GameObject>");
         }
     Trees(o, city);
     StreetFurniture(o, city, false);
@@ -183,15 +189,12 @@ void Trees(Out& o, const City& city) {
             glm::vec3 p = Layout::CellCentre(r, c);
             p.x += (Hash01(r, c, 6) - 0.5f) * 8.0f;
             p.z += (Hash01(r, c, 7) - 0.5f) * 8.0f;
-            const float s = 0.8f + 0.5f * Hash01(r, c, 8);
+            const float s = 1.1f + 0.6f * Hash01(r, c, 8);
             const std::string id = std::to_string(r) + "_" + std::to_string(c);
-            p.y = kKerb + 1.5f * s;
-            o.Line("<GameObject name=\"Tree_" + id + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) + "\" scale=\"" +
-                   F(0.5f * s) + " " + F(3.0f * s) + " " + F(0.5f * s) + "\"/><BoxCollider/><MeshRenderer mesh=\"Cylinder\" segments=\"6\"><material color=\"#6b4a2b\"/></MeshRenderer></GameObject>");
-            p.y = kKerb + 4.5f * s;
-            o.Line("<GameObject name=\"Crown_" + id + "\"><Transform position=\"" + V(p) + "\" scale=\"" + F(5.0f * s) + " " +
-                   F(4.5f * s) + " " + F(5.0f * s) + "\"/><MeshRenderer mesh=\"Sphere\" segments=\"8\"><material color=\"" +
-                   (Hash01(r, c, 9) < 0.5f ? "#4f8a3c" : "#5f9e45") + "\"/></MeshRenderer></GameObject>");
+            p.y = kKerb;
+            o.Line("<GameObject name=\"Tree_" + id + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) + "\" rotation=\"0 " +
+                   F(360.0f * Hash01(r, c, 9)) + " 0\" scale=\"" + F(s) + " " + F(s) + " " + F(s) +
+                   "\"/><BoxCollider size=\"0.6 3 0.6\" center=\"0 1.5 0\"/><MeshRenderer model=\"models/Prop_Tree\"/></GameObject>");
         }
     o.Close();
 }
@@ -233,18 +236,17 @@ void StreetFurniture(Out& o, const City& city, bool breakable) {
                 glm::vec3 p = base + right * (toKerb + 0.45f);
                 p.y = kKerb;
                 o.Line("<GameObject name=\"Lamp_" + std::to_string(n++) + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) +
-                       "\" rotation=\"0 " + F(yaw) + " 0\"/><BoxCollider size=\"0.3 6 0.3\" center=\"0 3 0\"/><MeshRenderer mesh=\"Cylinder\" size=\"0.18 6.2 0.18\" center=\"0 3.1 0\" segments=\"6\"><material color=\"#4a4f55\"/></MeshRenderer>"
-                       "<GameObject name=\"Head\"><MeshRenderer size=\"0.45 0.16 1.3\" center=\"0 6.1 0.55\"><material color=\"#fff3c4\" shader=\"Unlit\"/></MeshRenderer></GameObject></GameObject>");
+                       "\" rotation=\"0 " + F(yaw) + " 0\"/><BoxCollider size=\"0.3 6 0.3\" center=\"0 3 0\"/><MeshRenderer model=\"models/Prop_Lamp\"/></GameObject>");
                 continue;
             }
             const int district = s.side[lane.dir] >= 0 ? s.side[lane.dir] : s.district;
             if (s.narrow && slot % 8 != 2) continue;   // Old Town's lanes are tight: fewer props
             const char* kind = kPropKinds[district][static_cast<int>(Hash01(lane.street, slot, 12 + lane.dir) * 3.0f) % 3];
-            const bool bench = std::string(kind) == "Bench";
+            const bool bench = std::string(kind) == "Bench";   // stands back from the kerb, facing the street
             glm::vec3 p = base + right * (toKerb + (bench ? 1.9f : 0.6f));
             p.y = kKerb;
             o.Line(std::string("<Instance prefab=\"Prefabs/Props/") + kind + "\" position=\"" + V(p) + "\" rotation=\"0 " +
-                   F(bench ? yaw : yaw + 90.0f * static_cast<float>((slot / 4) % 2)) + " 0\"/>");
+                   F(yaw) + " 0\"/>");
         }
     }
 }
@@ -252,19 +254,11 @@ void StreetFurniture(Out& o, const City& city, bool breakable) {
 void Points(Out& o, const City& city) {
     o.Open("Points");
     for (const NamedPoint& p : city.points) {
-        const char* color = p.kind == "Start" ? "#ffd23f" : p.kind == "Water" ? "#3fa7ff" : "#ff6b3f";
         o.Open(p.name, " tag=\"MissionStartPoint\"");
         o.Line("<Transform position=\"" + V(p.p) + "\" rotation=\"0 " + F(p.yaw) + " 0\"/>");
         o.Line("<BoxCollider isTrigger=\"true\" size=\"8 4 10\" center=\"0 2 0\"/>");
         o.Line("<TargetPointBehaviour/>");
-        o.Open("Marker");
-        o.Line(std::string("<MeshRenderer mesh=\"Cylinder\" size=\"7 0.04 7\" center=\"0 0.03 0\" segments=\"24\"><material color=\"") +
-               color + "cc\" shader=\"Unlit\" castShadows=\"false\"/></MeshRenderer>");
-        o.Line(std::string("<GameObject name=\"Pole\"><MeshRenderer mesh=\"Cylinder\" size=\"0.35 7 0.35\" center=\"0 3.5 0\" segments=\"8\"><material color=\"") +
-               color + "\" shader=\"Unlit\"/></MeshRenderer></GameObject>");
-        o.Line(std::string("<GameObject name=\"Arrow\"><Transform position=\"0 8.5 0\" rotation=\"180 0 0\"/><MeshRenderer mesh=\"Cone\" size=\"2.6 3 2.6\" segments=\"12\"><material color=\"") +
-               color + "\" shader=\"Unlit\"/></MeshRenderer></GameObject>");
-        o.Close();
+        o.Line("<GameObject name=\"Marker\"><MeshRenderer model=\"models/Marker_" + p.kind + "\"/></GameObject>");
         o.Close();
     }
     o.Close();

@@ -124,17 +124,6 @@ inline void Shape(Out& o, const std::string& name, const char* mesh, const glm::
            materialExtra + "/></MeshRenderer></GameObject>");
 }
 
-/// A gabled roof over a w × d footprint whose walls end at `top`: a three-sided prism along the
-/// longer side.
-inline void GableRoof(Out& o, const std::string& name, const Rect& r, float top, float height, const std::string& color) {
-    const bool alongX = r.w() >= r.d();
-    const float len = (alongX ? r.w() : r.d()) + 0.6f, width = (alongX ? r.d() : r.w()) + 0.8f;
-    // The prism's triangle has its apex 0.5 and its base 0.25 from the axis, and is 0.866 wide.
-    const glm::vec3 size(height / 0.75f, len, width / 0.866f);
-    Shape(o, name, "Cylinder", r.centre(top + 0.25f * size.x), size, alongX ? glm::vec3(0, 0, 90) : glm::vec3(0, 90, 90),
-          color, false, "", 3);
-}
-
 void Landmarks(Out& o, const City& city);
 
 }  // namespace city
