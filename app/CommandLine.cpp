@@ -29,6 +29,9 @@ std::string CommandLine::Usage() {
            "  --quality-ceiling N   highest quality level (0-5) the game may use on this machine\n"
            "  --render-scale P[-Q]  3D view at P% of the window, or between P% and Q% to hold the frame rate\n"
            "  --autopilot           the game drives the sweeper itself (missions, free play, demos)\n"
+           "  --mission N           start mission N in the driving scene (a test start: locks are ignored)\n"
+           "  --freeplay            start free play in the driving scene\n"
+           "  --sweeper NAME        drive that sweeper (Sweeper_Mini ... Sweeper_Titan, or Mini ... Titan)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -104,6 +107,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--ads") { if (!value(ads)) return false; }
         else if (a == "--autopilot") autopilot = true;
         else if (a == "--content") { if (!value(contentDir)) return false; }
+        else if (a == "--freeplay") {
+            if (mission > 0) { error = "--freeplay and --mission exclude each other"; return false; }
+            mission = 0;
+        } else if (a == "--mission") {
+            if (!value(v)) return false;
+            if (mission == 0) { error = "--freeplay and --mission exclude each other"; return false; }
+            char* end = nullptr;
+            errno = 0;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno || n < 1 || n > 9999) { error = "--mission needs a mission number, not '" + v + "'"; return false; }
+            mission = static_cast<int>(n);
+        } else if (a == "--sweeper") {
+            if (!value(sweeper)) return false;
+            if (sweeper.empty()) { error = "--sweeper needs a sweeper name"; return false; }
+        }
         else if (a == "--scene") {
             if (!value(scene)) return false;
             if (scene.empty()) { error = "--scene needs an index or a file"; return false; }
@@ -130,5 +148,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             return false;
         }
     }
+    if (!sweeper.empty() && mission < 0) { error = "--sweeper goes with --mission N or --freeplay"; return false; }
     return true;
 }

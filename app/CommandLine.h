@@ -27,6 +27,9 @@ struct CommandLine {
     std::string statsFile;     // --stats FILE: frame statistics written at the end
     int qualityCeiling = -1;   // --quality-ceiling N (0..5); -1 = the setting, else chosen for the device
     int renderScaleMin = -1, renderScaleMax = -1;  // --render-scale P or P1-P2 (percent of the window)
+    // A drive straight from the command line: --mission N or --freeplay, with --sweeper NAME.
+    int mission = -1;          // -1 = none, 0 = free play, N = mission N
+    std::string sweeper;       // "" = the profile's selection
 
     /// Parses argv; false with `error` set on an unknown option or a bad value.
     bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -17,6 +17,7 @@
 #include "app/AutomationRunner.h"
 #include "app/CommandLine.h"
 #include "app/HostPlatform.h"
+#include "driving/DriveLaunch.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Automation.h"
 #include "platform/engine/Engine.h"
@@ -136,6 +137,15 @@ int RunHost(const std::vector<std::string>& args) {
     if (!cl.remoteConfig.empty()) Application::SetOption("remote-config", cl.remoteConfig);
     if (!cl.ads.empty()) Application::SetOption("ads", cl.ads);
     if (cl.autopilot) Application::SetOption("autopilot", "1");
+
+    // A drive from the command line opens the driving scene directly, as the menu would.
+    if (cl.mission >= 0) {
+        if (!DriveLaunch::Request(cl.mission, cl.sweeper, error)) {
+            std::cerr << "vardello: " << error << std::endl;
+            return 2;
+        }
+        cl.scene = "1";
+    }
 
     AutomationRunner runner;
     bool scripted = !cl.script.empty();

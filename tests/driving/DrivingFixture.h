@@ -1,0 +1,40 @@
+// The real driving scene (its controller, sweepers and UI from content/scenes/Driving.xml) on a
+// small test ground with four named points, and small mission and free-play prefabs of its own
+// in a private generated-content directory.
+#pragma once
+
+#include <string>
+
+#include "core/GameModeState.h"
+#include "data/GameData.h"
+#include "driving/InGameMain.h"
+#include "support/EngineFixture.h"
+
+class DrivingFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Writes a prefab into the private generated content ("Prefabs/Missions/Mission_001").
+    void WritePrefab(const std::string& resourcePath, const std::string& xml);
+    /// Loads the driving scene for mission `mission` (0: free play) with the sweeper in `slot`;
+    /// the profile is set up as the menu leaves it. Fails the test when the scene does not load.
+    void StartDrive(int mission, int slot = 0);
+
+    InGameMain* controller() const { return InGameMain::Instance(); }
+    GameData* profile() const;
+    InGameSweeper* run() const;
+    /// True when the log holds `text`.
+    static bool Logged(const std::string& text) { return Log::Captured().find(text) != std::string::npos; }
+    /// Sends a command as a button would.
+    void Click(GAME_EVENT e);
+
+    /// Mission 1 of the fixture: three items ahead of the start (SMALL, MEDIUM, LARGE) and one
+    /// item that is inactive at set-up.
+    static const char* kMission1;
+    /// Free play of the fixture: two piles of two SMALL items, one shown at start.
+    static const char* kFreeplay;
+
+private:
+    std::string generated_, oldGenerated_;
+};
