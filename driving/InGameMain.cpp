@@ -278,6 +278,8 @@ bool InGameMain::LoadContent() {
         }
         MatchPoints(manager->StartPointName(), manager->RefillWaterPointName(), manager->EmptyTrashPointName());
     } else {
+        // The scene started without the menu and without a mission: the first one.
+        if (gd->SelectedMissionIndex == 0) gd->SelectedMissionIndex = 1;
         const int32_t index = gd->SelectedMissionIndex;
         if (index < 1 || index > gd->GameMissionData.MissionCount()) {
             FailSetUp("mission " + std::to_string(index) + " is not in the catalogue (1 to " +

@@ -47,37 +47,31 @@ void DrivingFixture::SetUp() {
     EngineFixture::SetUp();
     GameModeState::Active = GameMode::Mission;
     GameNavigation::SetCurrentState(GAME_STATE::NONE);
-    generated_ = dataDir() + "/generated";
-    oldGenerated_ = Resources::GeneratedRoot();
-    Resources::SetGeneratedRoot(generated_);
-    Resources::ClearCache();
+    overlay_ = std::make_unique<GeneratedOverlay>(dataDir() + "/generated");
     WritePrefab("Prefabs/Missions/Mission_001", kMission1);
     WritePrefab("Prefabs/Missions/Freeplay", kFreeplay);
 }
 
 void DrivingFixture::TearDown() {
     EngineFixture::TearDown();
-    Resources::SetGeneratedRoot(oldGenerated_);
-    Resources::ClearCache();
+    overlay_.reset();
     GameModeState::Active = GameMode::Mission;
     GameNavigation::SetCurrentState(GAME_STATE::NONE);
 }
 
 void DrivingFixture::WritePrefab(const std::string& resourcePath, const std::string& xml) {
-    const std::filesystem::path file = generated_ + "/" + resourcePath + ".xml";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << xml;
-    Resources::ClearCache();
+    overlay_->Write(resourcePath, xml);
 }
 
 void DrivingFixture::StartDrive(int mission, int slot) {
     std::string scene;
     std::ifstream in(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/Driving.xml");
     scene.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const std::string ui = "<Instance prefab=\"Prefabs/Driving/DrivingUI\"/>";
-    const size_t at = scene.find(ui);
+    // The small ground stands in for the city.
+    const std::string city = "<Instance prefab=\"Prefabs/City/City\"/>";
+    const size_t at = scene.find(city);
     ASSERT_NE(at, std::string::npos);
-    scene.insert(at, kGround);
+    scene.replace(at, city.size(), kGround);
 
     // The profile as the menu leaves it: it survives into the driving scene.
     GameObject* dataObject = Make("GameData");

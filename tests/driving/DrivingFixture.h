@@ -3,12 +3,14 @@
 // in a private generated-content directory.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/GameModeState.h"
 #include "data/GameData.h"
 #include "driving/InGameMain.h"
 #include "support/EngineFixture.h"
+#include "support/GeneratedOverlay.h"
 
 class DrivingFixture : public EngineFixture {
 protected:
@@ -36,5 +38,5 @@ protected:
     static const char* kFreeplay;
 
 private:
-    std::string generated_, oldGenerated_;
+    std::unique_ptr<GeneratedOverlay> overlay_;
 };

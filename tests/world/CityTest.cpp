@@ -17,7 +17,9 @@
 #include "platform/engine/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "data/GameData.h"
 #include "support/EngineFixture.h"
+#include "support/GeneratedOverlay.h"
 #include "driving/TargetPointBehaviour.h"
 #include "world/CityTour.h"
 #include "world/RoadGraph.h"
@@ -214,6 +216,14 @@ TEST_F(CityTest, WallsCloseTheCityAllRound) {
 }
 
 TEST_F(CityTest, DrivingSceneStartsTheMiniAtStartDepotAndItDrives) {
+    // Mission 1 with one item far away (so it is not accomplished at once), by a profile that has
+    // seen the first-drive tutorial (which would hold the game).
+    GeneratedOverlay overlay(dataDir() + "/generated");
+    overlay.Write("Prefabs/Missions/Mission_001",
+                  R"(<Prefab><GameObject name="Mission_001"><Instance prefab="Prefabs/Garbage/Garbage_Paper" position="0 0 -600"/></GameObject></Prefab>)");
+    GameObject* profile = Make("GameData");
+    profile->SetTag("GameData");
+    profile->AddComponent<GameData>()->IsTutorialDisplayed = true;
     std::ifstream in(std::string(VARDELLO_SOURCE_CONTENT) + "/scenes/Driving.xml");
     std::stringstream text;
     text << in.rdbuf();
