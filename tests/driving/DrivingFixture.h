@@ -1,8 +1,8 @@
-// The real driving scene (its controller, sweepers and UI from content/scenes/Driving.xml) on a
-// small test ground with four named points, and small mission and free-play prefabs of its own
-// in a private generated-content directory.
+// The real driving scene (content/scenes/Driving.xml on the built city) with small mission and
+// free-play prefabs of its own in a private generated-content overlay.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +20,9 @@ protected:
     /// Writes a prefab into the private generated content ("Prefabs/Missions/Mission_001").
     void WritePrefab(const std::string& resourcePath, const std::string& xml);
     /// Loads the driving scene for mission `mission` (0: free play) with the sweeper in `slot`;
-    /// the profile is set up as the menu leaves it. Fails the test when the scene does not load.
-    void StartDrive(int mission, int slot = 0);
+    /// the profile is set up as the menu leaves it (and then changed by `editProfile`). Fails the
+    /// test when the scene does not load.
+    void StartDrive(int mission, int slot = 0, const std::function<void(GameData&)>& editProfile = {});
 
     InGameMain* controller() const { return InGameMain::Instance(); }
     GameData* profile() const;
@@ -31,7 +32,7 @@ protected:
     /// Sends a command as a button would.
     void Click(GAME_EVENT e);
 
-    /// Mission 1 of the fixture: three items ahead of the start (SMALL, MEDIUM, LARGE) and one
+    /// Mission 1 of the fixture: three items far from the start (SMALL, MEDIUM, LARGE) and one
     /// item that is inactive at set-up.
     static const char* kMission1;
     /// Free play of the fixture: two piles of two SMALL items, one shown at start.

@@ -2,6 +2,8 @@
 // state, and the way back to the garage when the content or its points are missing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "driving/DrivingFixture.h"
 #include "driving/SceneMission.h"
 #include "frontend/GameNavigation.h"
@@ -25,7 +27,9 @@ TEST_F(SetUpTest, MissionOnePlacesTheMiniAtItsStartWithFullGaugesAndTheMissionsG
     ASSERT_NE(c->ActualSweeper(), nullptr);
     EXPECT_EQ(c->ActualSweeper()->name(), "Sweeper_Mini");
     EXPECT_FALSE(GameObject::Find("/Sweeper_Compact")->activeSelf());
-    EXPECT_LT(glm::length(c->ActualSweeper()->transform()->position() - glm::vec3(0, 0, 0)), 0.5f);
+    GameObject* start = GameObject::Find("/City/Points/Start_Depot");
+    ASSERT_NE(start, nullptr);
+    EXPECT_LT(glm::length(c->ActualSweeper()->transform()->position() - start->transform()->position()), 0.5f);
     auto* follow = GameObject::FindWithTag("MainCamera")->GetComponent<CarSmoothFollow>();
     EXPECT_EQ(follow->target.Get(), c->ActualSweeper()->transform());
 
@@ -33,7 +37,7 @@ TEST_F(SetUpTest, MissionOnePlacesTheMiniAtItsStartWithFullGaugesAndTheMissionsG
     EXPECT_EQ(c->actualMissionStartPoint->name(), "Start_Depot");
     EXPECT_EQ(c->actualWaterRefillPoint->tag(), "MissionWaterPoint");
     EXPECT_EQ(c->actualEmptyTrashPoint->tag(), "MissionTrashPoint");
-    EXPECT_FALSE(GameObject::Find("/Points/Start_Harbour")->activeSelf());
+    EXPECT_FALSE(GameObject::Find("/City/Points/Start_Harbour")->activeSelf());
     EXPECT_TRUE(c->actualWaterRefillPoint->activeSelf());
 
     // The content is the mission's prefab under its own name; the inactive item is no part of it.
@@ -57,7 +61,7 @@ TEST_F(SetUpTest, FreePlayTakesItsPointsFromTheManagerAndCountsHiddenPileItems) 
     InGameMain* c = controller();
     ASSERT_TRUE(c && c->IsSetUp());
     EXPECT_EQ(c->ActualSweeper()->name(), "Sweeper_Compact");
-    EXPECT_EQ(c->actualEmptyTrashPoint->name(), "Trash_Depot");
+    EXPECT_EQ(c->actualEmptyTrashPoint->name(), "Trash_Recycling");
     // Both piles' items, the hidden pile's included.
     EXPECT_EQ(c->MissionGarbageList().size(), 4u);
     // No timer in free play.
@@ -75,28 +79,29 @@ TEST_F(SetUpTest, MissionPathHasAtLeastThreeDigits) {
 TEST_F(SetUpTest, BrokenContentFallsBackToTheGarage) {
     struct Case {
         const char* name;
-        int mission;
         const char* prefab;   // written as Mission_002 when set
+        const char* water;    // mission 2's water point in the catalogue
         const char* message;  // part of the logged error
     };
     const Case cases[] = {
-        {"missing prefab", 2, nullptr, "Prefabs/Missions/Mission_002"},
-        {"broken prefab", 2, "<Prefab><GameObject name=\"Mission_002\"><Nope/></GameObject></Prefab>", "Nope"},
-        // Mission 4 starts at Start_Harbour (present) but uses Water_Harbour and Trash_Harbour.
-        {"points missing", 4, nullptr, "point(s) not in the scene: water trash"},
+        {"missing prefab", nullptr, "Water_Park", "Prefabs/Missions/Mission_002"},
+        {"broken prefab", "<Prefab><GameObject name=\"Mission_002\"><Nope/></GameObject></Prefab>", "Water_Park", "Nope"},
+        {"point not in the city", "<Prefab><GameObject name=\"Mission_002\"/></Prefab>", "Water_Nowhere",
+         "point(s) not in the scene: water"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
-        if (k.prefab) WritePrefab("Prefabs/Missions/Mission_002", k.prefab);
-        if (k.mission == 4) WritePrefab("Prefabs/Missions/Mission_004", "<Prefab><GameObject name=\"Mission_004\"/></Prefab>");
-        StartDrive(k.mission, 0);
+        // The generated mission 2 (if any) is hidden: the file is absent, broken or the test's own.
+        WritePrefab("Prefabs/Missions/Mission_002", k.prefab ? k.prefab : "");
+        if (!k.prefab) std::remove((dataDir() + "/generated/Prefabs/Missions/Mission_002.xml").c_str());
+        StartDrive(2, 0, [&](GameData& gd) { gd.GameMissionData[1].RefillWaterPoint = k.water; });
         EXPECT_TRUE(Logged(k.message));
         EXPECT_TRUE(Logged("back to the garage"));
         EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::GARAGE);
         // Nothing of the half-built drive stays, and the menu scene is on its way.
-        EXPECT_EQ(GameObject::Find("/Mission_004"), nullptr);
+        EXPECT_EQ(GameObject::Find("/Mission_002"), nullptr);
         Step(2);
         EXPECT_EQ(Engine::Get().loadedSceneIndex(), 0);
     }
