@@ -26,6 +26,7 @@
 #include "services/Analytics.h"
 #include "services/Database.h"
 #include "ui/BubbleWindowBehaviour.h"
+#include "ui/RadarSystem.h"
 #include "ui/UILabelBehaviour.h"
 #include "ui/UITweenController.h"
 #include "vehicle/CarControll.h"
@@ -253,7 +254,7 @@ void InGameMain::InitSelectedMission() {
     // 3. The sweeper at the start point, the camera behind it, a fresh run state.
     PlaceSweeper();
     // 4. The radar centres on the sweeper.
-    SetRadarPlayer(ActualSweeper_.Get());
+    if (RadarSystem* radar = Radar()) radar->Player = ActualSweeper_.Get();
     setUp_ = true;
 }
 
@@ -436,20 +437,7 @@ BubbleWindowBehaviour* InGameMain::FindWindow(GameObject* panel, bool searchPare
     return searchParents ? panel->GetComponentInParent<BubbleWindowBehaviour>() : nullptr;
 }
 
-// The radar overlay on the camera, reached by its class name: the radar draws what this controller
-// shows and hides, and knows nothing of it.
-Component* InGameMain::Radar() const {
-    static const ClassInfo* radarClass = ClassRegistry::Get().Find("RadarSystem");
+RadarSystem* InGameMain::Radar() const {
     GameObject* cam = playerCamera.Get();
-    return cam && radarClass ? cam->GetComponent(radarClass) : nullptr;
-}
-
-void InGameMain::SetRadarPlayer(GameObject* player) {
-    Component* radar = Radar();
-    if (!radar || !player) return;
-    const MemberInfo* m = radar->GetClassInfo()->FindMember("Player");
-    if (!m || !m->address) return;
-    if (m->type->kind == TypeKind::ObjectRef) *static_cast<Ref<GameObject>*>(m->address(radar)) = player;
-    else if (m->type->kind == TypeKind::ComponentRef && m->type->refTarget && m->type->refTarget->name == "Transform")
-        *static_cast<Ref<Transform>*>(m->address(radar)) = player->transform();
+    return cam ? cam->GetComponent<RadarSystem>() : nullptr;
 }

@@ -22,6 +22,7 @@ class CarControll;
 class GarbageBehaviour;
 class GarbagePile;
 class InGameSweeper;
+class RadarSystem;
 class TweenColor;
 class TweenScale;
 class UILabelBehaviour;
@@ -237,8 +238,7 @@ private:
     void ShowTextMessage(const char* key, bool flashMission, bool showVideo);
     void HideRadarHandAndMissionPoint();
     void SetRadarEnabled(bool on);
-    Component* Radar() const;
-    void SetRadarPlayer(GameObject* player);
+    RadarSystem* Radar() const;
     void SelectWithKeys(const std::vector<Ref<GameObject>>& buttons, bool dimOthers);
     void ClickSelection();
 

@@ -19,6 +19,7 @@
 #include "services/AdsHandler.h"
 #include "ui/BubbleWindowBehaviour.h"
 #include "ui/ButtonEventListener.h"
+#include "ui/RadarSystem.h"
 #include "vehicle/CarControll.h"
 #include "world/GarbageBehaviour.h"
 
@@ -470,7 +471,7 @@ void InGameMain::OnTutorialWindowCloseEffectFinished() {
 // Panels
 
 void InGameMain::SetRadarEnabled(bool on) {
-    if (Component* radar = Radar(); radar && radar->enabled() != on) radar->SetEnabled(on);
+    if (RadarSystem* radar = Radar(); radar && radar->enabled() != on) radar->SetEnabled(on);
 }
 
 void InGameMain::UpdateUILayouts() {
