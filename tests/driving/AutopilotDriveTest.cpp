@@ -20,8 +20,10 @@ TEST_F(AutopilotDrive, DrivesToPointsInOtherDistrictsAndStopsThere) {
     GameObject* car = GameObject::FindWithTag("CarControlObject");
     ASSERT_TRUE(car);
     for (const char* point : {"Water_Depot", "Trash_Recycling", "Start_OldTown", "Water_Harbour"}) {
-        GameObject* goal = GameObject::Find(point);
+        // Mission 1's set-up switches off the points it does not use: bring the goal back.
+        GameObject* goal = GameObject::Find(std::string("/City/Points/") + point);
         ASSERT_TRUE(goal) << point;
+        goal->SetActive(true);
         pilot->DriveToObject(point);
         const float before = pilot->DistanceDriven;
         double seconds = 0.0;
