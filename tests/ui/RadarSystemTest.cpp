@@ -8,7 +8,9 @@
 #include "platform/gui/GuiPainter.h"
 #include "platform/render/GuiFrame.h"
 #include "support/EngineFixture.h"
+#include "services/AdsHandler.h"
 #include "ui/RadarIcon.h"
+#include "ui/RadarPosition.h"
 #include "ui/RadarSystem.h"
 
 namespace {
@@ -223,6 +225,23 @@ TEST_F(RadarSystemTest, OnlyActiveObjectsStillTaggedAndShownAppear) {
     Target("MissionTrashPoint", glm::vec3(0.0f, 0.0f, 5.0f));
     Step(40);
     EXPECT_EQ(radar->drawnIconCount(), 0);
+}
+
+TEST_F(RadarSystemTest, WithAdsOnTheRadarMovesOutOfTheBannersWay) {
+    auto makeRadar = [&](const std::string& name) {
+        GameObject* go = Build("<Prefab><GameObject name=\"" + name + "\"><RadarSystem PositionOffset=\"-20 20\"/>"
+                               "<RadarPosition adsEnabledPosition=\"-20 160\"/></GameObject></Prefab>");
+        return go ? go->GetComponent<RadarSystem>() : nullptr;
+    };
+    RadarSystem* noAds = makeRadar("Without ads");
+    EXPECT_EQ(noAds->PositionOffset, glm::vec2(-20.0f, 20.0f));
+
+    GameObject* handler = Make("AdsHandler");
+    handler->SetTag("AdsHandler");
+    handler->AddComponent<AdsHandler>()->SetAdsEnabled(true);
+    RadarSystem* withAds = makeRadar("With ads");
+    EXPECT_EQ(withAds->PositionOffset, glm::vec2(-20.0f, 160.0f));
+    EXPECT_NEAR(withAds->ActPositionOffset().y, 80.0f, 1e-4f);  // scaled to the 768-pixel height
 }
 
 TEST_F(RadarSystemTest, PainterTurnsClockwiseAboutThePivot) {
