@@ -53,6 +53,7 @@ const char* GroundTexture(char ch, std::string& color, float& tile) {
 void Ground(Out& o, const City& city) {
     const Layout& l = city.layout;
     o.Open("Ground");
+    o.Line("<StaticScenery/>");   // never moves: drawn from the static grid
     int n = 0;
     for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return !IsWater(ch); })) {
         const glm::vec3 a = Layout::CellCentre(run.r1, run.c0), b = Layout::CellCentre(run.r0, run.c1);
@@ -101,6 +102,7 @@ void Streets(Out& o, const City& city) {
     const Layout& l = city.layout;
     const Network& net = city.net;
     o.Open("Streets");
+    o.Line("<StaticScenery/>");   // never moves: drawn from the static grid
     // Markings: the painted lane lines of each street between its junctions.
     for (size_t i = 0; i < net.streets.size(); ++i) {
         const Street& s = net.streets[i];
@@ -148,6 +150,7 @@ void Buildings(Out& o, const City& city) {
     const Layout& l = city.layout;
     const Network& net = city.net;
     o.Open("Buildings");
+    o.Line("<StaticScenery/>");   // never moves: drawn from the static grid
     for (int r = 0; r < l.height; ++r)
         for (int c = 0; c < l.width; ++c) {
             const Cell& cell = l.at(r, c);
@@ -253,6 +256,7 @@ void StreetFurniture(Out& o, const City& city, bool breakable) {
 
 void Points(Out& o, const City& city) {
     o.Open("Points");
+    o.Line("<StaticScenery/>");   // never moves: drawn from the static grid
     for (const NamedPoint& p : city.points) {
         o.Open(p.name, " tag=\"MissionStartPoint\"");
         o.Line("<Transform position=\"" + V(p.p) + "\" rotation=\"0 " + F(p.yaw) + " 0\"/>");
