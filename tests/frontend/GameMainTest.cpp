@@ -125,8 +125,10 @@ TEST_F(GameMainTest, DeviceBackKeyStepsBackWithoutSavingAndQuitsFromTheMainMenu)
     }
     Click(E::BTN_PLAY);
     Click(E::BTN_GO);
-    KeyUp(KeyCode::Escape);
+    EXPECT_TRUE(Active("UI Root/Missions/Instruction"));
+    KeyUp(KeyCode::Escape);  // the instruction pop-up goes with its list
     EXPECT_EQ(GameNavigation::CurrentState(), S::GARAGE);
+    EXPECT_FALSE(Active("UI Root/Missions/Instruction"));
     Click(E::BTN_UPGRADE_SWEEPER);
     KeyUp(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), S::GARAGE);

@@ -90,11 +90,11 @@ TEST_F(MissionListTest, OpensOnTheLastUnlockedMissionFromTheThirdOn) {
 TEST_F(MissionListTest, OnlyUnlockedMissionsStartAndNotWhileThePopUpIsOpen) {
     ShowList();
     // Mission 3 is locked, so the instruction pop-up is up and the missions do not take taps.
-    EXPECT_TRUE(Active("UI Root/Instruction"));
+    EXPECT_TRUE(Active("UI Root/Missions/Instruction"));
     Entry("mission_01")->SendMessage(MessageId("OnClick"));
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::MISSION);
     Click(E::BTN_MAJOR_INSTRUCTION_OK, 30);
-    EXPECT_FALSE(Active("UI Root/Instruction"));
+    EXPECT_FALSE(Active("UI Root/Missions/Instruction"));
     Entry("mission_02")->SendMessage(MessageId("OnClick"));  // locked
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::MISSION);
     EXPECT_TRUE(Tap(Entry("mission_01")));

@@ -40,11 +40,11 @@ frames 2
 expect state == GARAGE
 tap $UI/Garage/Actions/Go"
 expect state == MISSION
-expect $UI/Instruction.active" == true
+expect $UI/Missions/Instruction.active" == true
 frames 30
-tap $UI/Instruction/Window/Closer/OK"
+tap $UI/Missions/Instruction/Window/Closer/OK"
 frames 20
-expect $UI/Instruction.active" == false
+expect $UI/Missions/Instruction.active" == false
 key Escape
 frames 2
 expect state == GARAGE
@@ -131,7 +131,7 @@ frames 2
 tap $UI/MainMenu/Play"
 tap $UI/Garage/Actions/Go"
 frames 30
-tap $UI/Instruction/Window/Closer/OK"
+tap $UI/Missions/Instruction/Window/Closer/OK"
 frames 20
 expect $UI/Missions/List/Grid/mission_01/Best/Time:UILabel.text" == 01:05.23
 expect $UI/Missions/List/Grid/mission_01/Done.active" == true
