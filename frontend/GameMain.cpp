@@ -1,6 +1,8 @@
 #include "frontend/GameMain.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/Format.h"
 #include "data/GameData.h"
@@ -284,9 +286,11 @@ void GameMain::OnRewardEarned(double reward) {
     (void)reward;  // the amount paid is the remote "rewarded_amount"
     GameData* data = curGameData.Get();
     if (!data) return;
-    const int64_t amount = Database::GetValue("rewarded_amount").AsLong();
-    // 32-bit wrap-around, as the coin count is stored.
-    data->PlayerCoins = static_cast<int32_t>(static_cast<uint32_t>(data->PlayerCoins) + static_cast<uint32_t>(amount));
+    // The low 32 bits of the remote amount, as the coin count is stored. A remote value is outside
+    // input: whatever it says, the coins stay between 0 and the largest count the profile holds.
+    const auto amount = static_cast<int32_t>(static_cast<uint32_t>(Database::GetValue("rewarded_amount").AsLong()));
+    const int64_t coins = static_cast<int64_t>(data->PlayerCoins) + amount;
+    data->PlayerCoins = static_cast<int32_t>(std::clamp<int64_t>(coins, 0, std::numeric_limits<int32_t>::max()));
     UpdatePlayerCoinsLabels();
     data->SaveGameData();
 }

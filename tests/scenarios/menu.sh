@@ -163,4 +163,18 @@ frames 1
 expect state == MISSION
 TXT
 run d5 keys.txt
+# 6. A rewarded video pays the remote amount; a remote amount that would take coins below zero or
+#    past the largest count stops there.
+for amount in "-500:0" "2147483647:2147483647" "750:850"; do
+    printf '{"rewarded_amount": %s}\n' "${amount%%:*}" > "$WORK/remote.json"
+    cat > "$WORK/reward.txt" <<TXT
+frames 2
+set #GameData:GameData.PlayerCoins 100
+call #GameMain:GameMain.OnRewardEarned 10
+expect #GameData:GameData.PlayerCoins == ${amount##*:}
+expect $UI/Coins/Amount:UILabel.text" != 100
+TXT
+    out=$("$BIN" --headless --data-dir "$WORK/d6" --remote-config "$WORK/remote.json" --script "$WORK/reward.txt" 2>&1) ||
+        fail "reward of ${amount%%:*}: $(grep -E 'FAIL|ERROR' <<<"$out")"
+done
 echo "menu.sh: all passed"
