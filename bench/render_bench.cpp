@@ -23,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/StaticScenery.h"
 
 namespace {
 
@@ -35,8 +36,12 @@ WindowPlatform* Window() {
         auto w = std::make_unique<WindowPlatform>();
         HostConfig config;
         config.vsync = false;
+        config.fps = 0;  // measured frames are not paced
         std::string error;
         if (!w->Init(config, error)) return std::unique_ptr<WindowPlatform>();
+        // Every quality level and the full 3D size, whatever this machine would be given.
+        RenderModule::Get().SetQualityCeiling(5);
+        RenderModule::Get().SetRenderScaleLimits(1.0f, 1.0f);
         return w;
     }();
     return window.get();
@@ -125,11 +130,13 @@ void Measure(benchmark::State& state, WindowPlatform* w, int meshes, int quality
     const RenderStats& s = RenderModule::Get().stats();
     state.counters["meshes drawn"] = s.meshes;
     state.counters["draw calls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
+    state.counters["renderers tested"] = s.renderersTested;
     state.counters["msaa"] = s.msaaSamples;
     state.counters["shadows"] = s.shadows ? 1 : 0;
     if (const char* shot = std::getenv("VARDELLO_BENCH_SHOT")) {
         std::string error;
-        std::string file = std::string(shot) + "-" + (meshes < 0 ? std::string("gallery") : std::to_string(meshes)) + "-q" + std::to_string(quality) + ".png";
+        std::string file = std::string(shot) + "-" + (meshes == -2 ? std::string("city") : meshes < 0 ? std::string("gallery") : std::to_string(meshes)) + "-q" + std::to_string(quality) + ".png";
         if (!RenderModule::Get().Screenshot(file, error)) state.SkipWithError(error.c_str());
     }
     Engine::Get().Reset();
@@ -148,6 +155,37 @@ void BM_RenderGallery(benchmark::State& state) {
     Measure(state, w, -1, QualitySettings::GetQualityLevel());
 }
 
+// The generated city at street level in Old Town, as the driving scene lights it, with the
+// traffic; range(1) = 1 puts the city under StaticScenery (its renderers in the static grid).
+void BM_RenderCityStreet(benchmark::State& state) {
+    WindowPlatform* w = Window();
+    if (!w) { state.SkipWithError("no window could be opened"); return; }
+    Engine::Get().Reset();
+    auto quality = static_cast<int>(state.range(0));
+    QualitySettings::SetQualityLevel(quality);
+    std::string error;
+    const Prefab* city = Resources::LoadPrefab("Prefabs/City/City", error);
+    if (!city) { state.SkipWithError(error.c_str()); return; }
+    GameObject* root = Instantiate(city);
+    if (state.range(1)) root->AddComponent<StaticScenery>();
+    if (const Prefab* traffic = Resources::LoadPrefab("Prefabs/Traffic/Traffic", error)) Instantiate(traffic);
+    GameObject* sun = GameObject::Create("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->shadowDistance = 70;
+    light->fogColor = {0.7f, 0.78f, 0.88f, 1};
+    light->fogStart = 90;
+    light->fogEnd = 480;
+    sun->transform()->SetEulerAngles({48, -35, 0});
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->farClipPlane = 900;
+    camera->backgroundColor = {0.55f, 0.72f, 0.92f, 1};
+    cam->transform()->SetPosition({-330, 5, -340});
+    cam->transform()->SetEulerAngles({12, 90, 0});
+    Measure(state, w, -2, quality);
+}
+
 void BM_RenderEmptyFrame(benchmark::State& state) { RunFrames(state, 0, 0, static_cast<int>(state.range(0))); }
 void BM_Render500Meshes(benchmark::State& state) { RunFrames(state, 500, 0, static_cast<int>(state.range(0))); }
 void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 500, 100, static_cast<int>(state.range(0))); }
@@ -155,6 +193,8 @@ void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 50
 }  // namespace
 
 BENCHMARK(BM_RenderGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderCityStreet)->ArgNames({"quality", "static"})->Args({1, 0})->Args({1, 1})->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderEmptyFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes100Widgets)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -519,7 +519,6 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
         glm::vec3 clear = Rgb(bg);
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (fogRange.y > fogRange.x) DrawSky(viewProj, camPos, bg, fogColor, -lightDir, lightColor);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -569,6 +568,11 @@ void GLRenderer::DrawCamera(const Camera& cam, const FrameView& view, bool first
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
     DrawRuns(opaque, opaqueFirst, true, stats);
+    // The sky after the opaque meshes: it is shaded only where none of them covers it.
+    if ((firstCamera || cam.clearColor) && fogRange.y > fogRange.x) {
+        DrawSky(viewProj, camPos, cam.backgroundColor, fogColor, -lightDir, lightColor);
+        glUseProgram(lit_.id);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -592,7 +596,9 @@ void GLRenderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos, con
     glUniform3fv(sky_.U("uSunDir"), 1, glm::value_ptr(sunDir));
     glm::vec3 sun = glm::min(sunColor, glm::vec3(1.0f));
     glUniform3fv(sky_.U("uSunColor"), 1, glm::value_ptr(sun));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane (depth 1, as cleared): drawn where the depth buffer is still clear.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -600,6 +606,7 @@ void GLRenderer::DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos, con
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GLRenderer::DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,

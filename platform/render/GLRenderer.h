@@ -69,7 +69,7 @@ private:
     void DrawParticles(const FrameView& view, const glm::mat4& viewProj, const Camera& cam,
                        const glm::vec2& fogRange, const glm::vec3& fogColor, RenderStats& stats);
 
-    /// The gradient sky with the sun, where the frame has a light with fog.
+    /// The gradient sky with the sun behind the opaque meshes, where the frame has a light with fog.
     void DrawSky(const glm::mat4& viewProj, const glm::vec3& camPos, const Color& zenith, const glm::vec3& horizon,
                  const glm::vec3& sunDir, const glm::vec3& sunColor);
 
