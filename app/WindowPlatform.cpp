@@ -1,4 +1,4 @@
-// The windowed host: SDL2 window, an OpenGL 3.3 core or OpenGL ES 3.0 context through libepoxy,
+// The windowed host: SDL2 window, an OpenGL 3.3 core or OpenGL ES 3.0 context (platform/render/GLApi.h),
 // the renderer, the sound device and every input device into Input.
 #include "app/WindowPlatform.h"
 
@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioModule.h"

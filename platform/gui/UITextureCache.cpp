@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include <epoxy/gl.h>
+#include "platform/render/GLApi.h"
 #include <stb_image.h>
 
 #include "platform/engine/FileReader.h"

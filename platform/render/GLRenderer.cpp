@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "platform/render/GLApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image.h>
@@ -25,7 +25,7 @@
 namespace {
 
 bool Compile(GLenum stage, const ShaderSource& src, unsigned& out, std::string& error) {
-    std::string text = Shaders::WithPrelude(src, !epoxy_is_desktop_gl());  // GLSL ES on phones
+    std::string text = Shaders::WithPrelude(src, !GLApi::IsDesktop());  // GLSL ES on phones
     const char* p = text.c_str();
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &p, nullptr);
@@ -97,8 +97,8 @@ bool GLRenderer::BuildProgram(Program& p, const ShaderSource& vs, const ShaderSo
 }
 
 bool GLRenderer::Init(std::string& error) {
-    es_ = !epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
+    es_ = !GLApi::IsDesktop();
+    int version = GLApi::Version();
     if (version < (es_ ? 30 : 33)) {
         error = std::string(es_ ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context offers " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10);

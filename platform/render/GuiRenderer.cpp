@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <epoxy/gl.h>
+#include "platform/render/GLApi.h"
 #include <imgui.h>
 
 #include "platform/render/Shaders.h"
@@ -10,7 +10,7 @@
 namespace {
 
 unsigned CompileStage(GLenum stage, const ShaderSource& src, std::string& error) {
-    std::string text = Shaders::WithPrelude(src, !epoxy_is_desktop_gl());
+    std::string text = Shaders::WithPrelude(src, !GLApi::IsDesktop());
     const char* p = text.c_str();
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &p, nullptr);

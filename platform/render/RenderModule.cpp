@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GLApi.h"
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
