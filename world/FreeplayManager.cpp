@@ -19,6 +19,7 @@ void FreeplayManager::Bind(ClassBinder<FreeplayManager>& b) {
     b.Property("StartPointName", &FreeplayManager::StartPointName);
     b.Property("EmptyTrashPointName", &FreeplayManager::EmptyTrashPointName);
     b.Property("RefillWaterPointName", &FreeplayManager::RefillWaterPointName);
+    b.Property("VisiblePiles", &FreeplayManager::VisiblePiles);
 }
 
 void FreeplayManager::Awake() {
@@ -30,6 +31,13 @@ void FreeplayManager::Awake() {
     Shuffle();
     for (size_t i = std::max<int32_t>(startPiles, 0); i < order_.size(); ++i)
         if (GarbagePile* p = piles[order_[i].second].Get()) p->Hide();
+}
+
+int32_t FreeplayManager::VisiblePiles() const {
+    int32_t n = 0;
+    for (const Ref<GarbagePile>& p : piles)
+        if (const GarbagePile* pile = p.Get()) n += pile->gameObject()->activeSelf();
+    return n;
 }
 
 void FreeplayManager::OnDestroy() {

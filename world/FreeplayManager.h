@@ -28,6 +28,9 @@ class FreeplayManager : public Component {
     const std::string& EmptyTrashPointName() const { return emptyTrashPointName; }
     const std::string& RefillWaterPointName() const { return refillWaterPointName; }
 
+    /// Piles shown now (active).
+    int32_t VisiblePiles() const;
+
     /// Shows one other hidden pile far enough from the one just cleaned (none when none qualifies).
     void OnPileCleaned(GarbagePile* pile);
 

@@ -59,6 +59,7 @@ TEST_F(FreeplayTest, StartShowsARandomSetOfStartPiles) {
     ASSERT_EQ(m->piles.size(), 25u);
     const std::set<int> first = Visible(m);
     EXPECT_EQ(first.size(), 10u);
+    EXPECT_EQ(m->VisiblePiles(), 10);
     for (size_t i = 0; i < m->piles.size(); ++i)
         EXPECT_EQ(m->piles[i]->IsCleaned(), first.count(static_cast<int>(i)) == 0) << "pile " << i;
 
