@@ -54,6 +54,8 @@ bool DriveLaunch::Request(int mission, const std::string& sweeper, std::string& 
         }
     }
     gRequest = {true, mission, index};
+    // The run mode is process-wide: set now, so that everything created with the scene sees it.
+    GameMain::ActiveGameMode = mission == 0 ? GameMain::GameMode::Freeplay : GameMain::GameMode::Mission;
     return true;
 }
 

@@ -28,6 +28,11 @@ void BubbleWindowBehaviour::Awake() {
 }
 
 void BubbleWindowBehaviour::OnEnable() {
+    // A window shown again after it closed starts from its full size, not from the closed scale.
+    if (TweenScale* close = closeScale.Get()) {
+        close->SetEnabled(false);
+        close->ResetToBeginning();
+    }
     if (TweenScale* open = openScale.Get()) {
         open->ResetToBeginning();
         open->PlayForward();
