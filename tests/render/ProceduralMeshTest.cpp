@@ -7,7 +7,7 @@
 #include "platform/render/ProceduralMesh.h"
 
 namespace {
-const char* Name(MeshKind k) { return DescribeEnum(k).NameOf(static_cast<int64_t>(k)).c_str(); }
+std::string Name(MeshKind k) { return DescribeEnum(k).NameOf(static_cast<int64_t>(k)); }
 }
 
 TEST(ProceduralMesh, ShapesAreUnitSizedWithOutwardNormalsAndFrontFacesOutside) {
