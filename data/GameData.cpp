@@ -1,14 +1,26 @@
 #include "data/GameData.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "core/Format.h"
 
 #include "data/SaveFileReader.h"
 #include "data/SaveFileWriter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/FileReader.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/StoredSettings.h"
+#include "platform/gui/Localization.h"
+#include "platform/gui/UINotice.h"
 
 REGISTER_COMPONENT(GameData);
 
@@ -93,28 +105,89 @@ std::string GameData::SaveFilePath() {
 
 void GameData::LoadGameData() {
     const std::string path = SaveFilePath();
+    saveBlocked_.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
         SaveGameData();  // first start: the defaults become the file
         return;
     }
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        Log::Error("Load Error: " + path + ": the file cannot be opened for reading");
+    // The file is there (or its directory cannot be searched): whatever stops it from being read,
+    // saving the defaults over it would lose the player's progress. Nothing is saved this run.
+    std::string bytes, why;
+    if (ec) why = ec.message();
+    else if (status.type() != std::filesystem::file_type::regular) why = "it is not a plain file";
+    else if (!FileReader::Read(path, bytes, &why) && why.empty()) why = "it cannot be opened for reading";
+    if (!why.empty()) {
+        saveBlocked_ = path + " cannot be read (" + why + ")";
+        Log::Error("Load Error: " + saveBlocked_ + "; the game runs on defaults and saves nothing over it");
+        NotifyPlayer("NOTICE_PROFILE_UNREADABLE", saveBlocked_, unreadableShown_);
         return;
     }
     std::string error;
     if (!ApplySaveFile(bytes, error)) {
         Log::Error("Load Error: " + error);
-        // The next save replaces the file with what could be read; keep the damaged one beside it
-        // so that nothing of it is lost.
-        const std::string kept = path + ".damaged";
-        if (WriteFileAtomic(kept, bytes.data(), bytes.size(), &error))
-            Log::Warning(std::string(GAME_DATA_FILE) + ": the damaged file is kept as " + kept);
+        // The next save replaces the file with what could be read; the damaged bytes are kept
+        // beside it so that nothing of them is lost.
+        KeepDamagedCopy(path, bytes);
         return;
     }
     Log::Info("Data Loaded\n");
 }
+
+void GameData::KeepDamagedCopy(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(path).parent_path();
+    const std::string prefix = fs::path(path).filename().string() + ".damaged-";
+    // UTC time to the microsecond: the names sort in the order the copies were made.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const long micros = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[48];
+    const size_t n = std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::snprintf(stamp + n, sizeof stamp - n, ".%06ld", micros);
+    std::string kept = (dir / (prefix + stamp)).string();
+    std::error_code ec;
+    for (int i = 2; fs::exists(fs::symlink_status(kept, ec)) && i < 100; ++i)
+        kept = (dir / (prefix + stamp + "-" + std::to_string(i))).string();
+    std::string error;
+    if (!FileWriter::WriteAtomic(kept, bytes, &error)) {
+        Log::Error("Load Error: the damaged save file could not be kept: " + error);
+        return;
+    }
+    Log::Warning(std::string(GAME_DATA_FILE) + ": the damaged file is kept as " + kept);
+    // The time stamps sort by name: the oldest copies beyond the newest five go.
+    std::vector<std::string> copies;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(e.path().string());
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) fs::remove(copies[i], ec);
+}
+
+void GameData::NotifyPlayer(const char* key, std::string_view detail, bool& shown) {
+    if (shown) return;
+    shown = true;
+    UINotice::Show(Format(Localization::Get(key), detail));
+}
+
+namespace {
+// A volume or sensitivity of the save file: a number from 0 to 1.
+float Fraction(SaveFileReader& in, const char* what) {
+    const float v = in.ReadFloat();
+    if (!(v >= 0.0f && v <= 1.0f)) in.Fail(std::string(what) + " " + std::to_string(v) + " is not between 0 and 1");
+    return v;
+}
+// A count or level of the save file: 0 to `max`.
+int32_t Count(SaveFileReader& in, const char* what, int32_t max) {
+    const int32_t v = in.ReadInt32();
+    if (v < 0 || v > max)
+        in.Fail(std::string(what) + " " + std::to_string(v) + " is outside 0 to " + std::to_string(max));
+    return v;
+}
+}  // namespace
 
 bool GameData::ApplySaveFile(std::string_view bytes, std::string& error) {
     SaveFileReader in(bytes, GAME_DATA_FILE);
@@ -122,16 +195,17 @@ bool GameData::ApplySaveFile(std::string_view bytes, std::string& error) {
         in.SetContext("the version text");
         const std::string version = in.ReadString();
 
-        // Each header value goes into the profile as soon as it is read.
+        // Each header value goes into the profile as soon as it is read and found in range; a
+        // value out of range makes the file damaged and is not applied.
         in.SetContext("the header");
         bUseTiltSteering = in.ReadBool();
         bUseHQTerrain = in.ReadBool();
-        SoundFxValue = in.ReadFloat();
-        MusicValue = in.ReadFloat();
-        TiltSensitivity = in.ReadFloat();
-        PlayerCoins = in.ReadInt32();
-        BoughtCoins = in.ReadInt32();
-        BoughtCoinsCount = in.ReadInt32();
+        SoundFxValue = Fraction(in, "the sound volume");
+        MusicValue = Fraction(in, "the music volume");
+        TiltSensitivity = Fraction(in, "the tilt sensitivity");
+        PlayerCoins = Count(in, "the coins", INT32_MAX);
+        BoughtCoins = Count(in, "the bought coins", INT32_MAX);
+        BoughtCoinsCount = Count(in, "the count of coin purchases", INT32_MAX);
         IsTutorialDisplayed = in.ReadBool();
         IsCleanTutorialMessageDisplayed = in.ReadBool();
 
@@ -140,12 +214,12 @@ bool GameData::ApplySaveFile(std::string_view bytes, std::string& error) {
                 in.SetContext("the sweeper record of slot " + std::to_string(slot));
                 SweeperData d = GameSweeperSettings[slot];
                 d.IsLocked = in.ReadBool();
-                d.ActualFuelLevel = in.ReadInt32();
-                d.ActualWaterLevel = in.ReadInt32();
-                d.ActualTrashLevel = in.ReadInt32();
-                d.CargoUpgradeLevel = in.ReadInt32();
-                d.FuelUpgradeLevel = in.ReadInt32();
-                d.WaterUpgradeLevel = in.ReadInt32();
+                d.ActualFuelLevel = Count(in, "the fuel level", INT32_MAX);
+                d.ActualWaterLevel = Count(in, "the water level", INT32_MAX);
+                d.ActualTrashLevel = Count(in, "the cargo load", INT32_MAX);
+                d.CargoUpgradeLevel = Count(in, "the cargo upgrade level", SweeperData::kMaxUpgradeLevel);
+                d.FuelUpgradeLevel = Count(in, "the fuel upgrade level", SweeperData::kMaxUpgradeLevel);
+                d.WaterUpgradeLevel = Count(in, "the water upgrade level", SweeperData::kMaxUpgradeLevel);
                 GameSweeperSettings.Set(slot, d);
             }
         } else {
@@ -154,9 +228,9 @@ bool GameData::ApplySaveFile(std::string_view bytes, std::string& error) {
                 in.SetContext("the older sweeper record of slot " + std::to_string(slot));
                 SweeperData d = GameSweeperSettings[slot];
                 d.IsLocked = in.ReadBool();
-                d.ActualFuelLevel = in.ReadInt32();
-                d.ActualWaterLevel = in.ReadInt32();
-                d.ActualTrashLevel = in.ReadInt32();
+                d.ActualFuelLevel = Count(in, "the fuel level", INT32_MAX);
+                d.ActualWaterLevel = Count(in, "the water level", INT32_MAX);
+                d.ActualTrashLevel = Count(in, "the cargo load", INT32_MAX);
                 GameSweeperSettings.Set(slot, d);
             }
         }
@@ -168,7 +242,7 @@ bool GameData::ApplySaveFile(std::string_view bytes, std::string& error) {
             std::string name = in.ReadString();
             bool completed = in.ReadBool();
             std::string timeText = in.ReadString();
-            int32_t completedCount = in.ReadInt32();
+            int32_t completedCount = Count(in, "the count of finished runs", INT32_MAX);
             bool locked = in.ReadBool();
 
             TimeSpan best;
@@ -231,9 +305,15 @@ void GameData::SaveGameData() {
     }
     const std::string bytes = SerializeProfile();
     const std::string path = SaveFilePath();
+    if (!saveBlocked_.empty()) {
+        Log::Error("Load Error: the profile is not saved: " + saveBlocked_);
+        NotifyPlayer("NOTICE_PROFILE_UNREADABLE", saveBlocked_, unreadableShown_);
+        return;
+    }
     std::string error;
-    if (!WriteFileAtomic(path, bytes.data(), bytes.size(), &error)) {
+    if (!FileWriter::WriteAtomic(path, bytes, &error)) {
         Log::Error("Load Error: " + error);  // names the file
+        NotifyPlayer("NOTICE_SAVE_FAILED", error, saveFailureShown_);
         return;
     }
     Log::Info("Data Saved\n");

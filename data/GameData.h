@@ -70,12 +70,26 @@ class GameData : public Component {
     bool ApplySaveFile(std::string_view bytes, std::string& error);
     /// False when the catalogue failed to load; such a profile is never saved.
     bool catalogueLoaded() const { return catalogueLoaded_; }
+    /// Why this run never saves ("" when it does): the save file exists but cannot be read, so
+    /// writing the defaults would replace the player's progress.
+    const std::string& saveBlockedReason() const { return saveBlocked_; }
+    /// Damaged save files are kept beside the save file under "<file>.damaged-<time>"; this many
+    /// of the newest stay.
+    static constexpr int kDamagedCopiesKept = 5;
 
     void Awake() override;
     /// Going to the background saves the profile: a phone may end the game there unasked.
     void OnApplicationPause(bool paused) override;
 
 private:
+    /// Keeps the bytes of a damaged save file beside it; the oldest copies beyond the last five go.
+    void KeepDamagedCopy(const std::string& path, const std::string& bytes);
+    /// Tells the player on screen (once a run for each kind of notice).
+    void NotifyPlayer(const char* key, std::string_view detail, bool& shown);
+
     bool catalogueLoaded_ = false;
+    std::string saveBlocked_;
+    bool unreadableShown_ = false;
+    bool saveFailureShown_ = false;
     static inline Ref<GameData> instance_;
 };

@@ -26,9 +26,10 @@ public:
     std::string ReadString();
 
     size_t position() const { return pos_; }
+    /// Throws SaveFileError for a value that was read but cannot be used.
+    [[noreturn]] void Fail(const std::string& problem) const;
 
 private:
-    [[noreturn]] void Fail(const std::string& problem) const;
     const char* Take(size_t count);
 
     std::string_view bytes_;

@@ -10,6 +10,9 @@
 class SweeperData {
     RECORD_CLASS(SweeperData);
 
+    /// Highest upgrade level a sweeper reaches: the level after the garage's last step.
+    static constexpr int32_t kMaxUpgradeLevel = 4;
+
     int32_t ID = 0;                  // catalogue slot, 0 to 5
     int32_t Price = 0;               // coins to buy it in the garage
     int32_t FuelCapacity = 0;        // base size of the fuel tank

@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Application.h"
 #include "platform/gui/UIAdOverlay.h"
+#include "platform/gui/UINotice.h"
 #include "platform/gui/UICollider.h"
 #include "platform/gui/UICenterOnChild.h"
 #include "platform/gui/UIDrawContext.h"
@@ -653,6 +654,7 @@ void UISystem::Draw() {
     }
     DrawSelection(dl, H);
     UIAdOverlay::Draw(screen_);
+    UINotice::Draw(screen_);
 }
 
 void UISystem::DrawSelection(ImDrawList* dl, float H) {

@@ -2,9 +2,18 @@
 // files, failed saves, and the mission-result operations of the profile.
 #include "data/CatalogueFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "data/GameData.h"
+#include "frontend/UpgradeItem.h"
+#include "platform/gui/Localization.h"
+#include "platform/gui/UINotice.h"
+
+static_assert(SweeperData::kMaxUpgradeLevel == UpgradeItem::kLastBuyableLevel + 1,
+              "the save file accepts the levels the garage can reach");
 
 namespace {
 
@@ -72,7 +81,26 @@ protected:
         return go->AddComponent<GameData>();
     }
     // Ends the run: the next profile is a new one, as on the next start of the game.
-    void Restart() { Engine::Get().Reset(); Log::ClearCapture(); }
+    void Restart() { Engine::Get().Reset(); Log::ClearCapture(); UINotice::Clear(); }
+    // The notices in the game's own words (the fixture's content folder has no texts).
+    void UseShippedTexts() {
+        std::string text;
+        ASSERT_TRUE(ReadFile(std::string(VARDELLO_SOURCE_CONTENT) + "/localisation/English.txt", text));
+        ASSERT_TRUE(Localization::LoadText(text, "English.txt"));
+    }
+    void TearDown() override {
+        Localization::Reset();
+        UINotice::Clear();
+        CatalogueFixture::TearDown();
+    }
+    // The kept damaged copies, oldest first.
+    std::vector<std::string> DamagedCopies() const {
+        std::vector<std::string> copies;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            if (e.path().filename().string().rfind("Vardello.dat.damaged-", 0) == 0) copies.push_back(e.path().string());
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
 };
 
 TEST_F(SaveFile, FirstStartWritesTheDefaults) {
@@ -182,9 +210,11 @@ TEST_F(SaveFile, AFileCutInsideTheSweeperRecordsKeepsWhatCameBefore) {
     WriteSave(cut.b);
 
     GameData* data = CreateProfile();
+    const std::vector<std::string> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(Log::Captured(),
               "Load Error: Vardello.dat: the file ends at byte 67 (needed 4 more at byte 67), in the sweeper record of slot 1\n"
-              "Vardello.dat: the damaged file is kept as " + FilePath() + ".damaged\n");
+              "Vardello.dat: the damaged file is kept as " + copies[0] + "\n");
     EXPECT_EQ(data->PlayerCoins, 77);
     EXPECT_EQ(data->GameSweeperSettings[0].ActualFuelLevel, 5);
     EXPECT_EQ(data->GameSweeperSettings[0].WaterUpgradeLevel, 3);
@@ -194,9 +224,92 @@ TEST_F(SaveFile, AFileCutInsideTheSweeperRecordsKeepsWhatCameBefore) {
     EXPECT_EQ(ReadSave(), cut.b) << "a failed load does not rewrite the file";
     data->SaveGameData();
     std::string kept;
-    ASSERT_TRUE(ReadFile(FilePath() + ".damaged", kept));
+    ASSERT_TRUE(ReadFile(copies[0], kept));
     EXPECT_EQ(kept, cut.b) << "the damaged file survives the next save";
     EXPECT_EQ(ReadSave().size(), Defaults().b.size());
+}
+
+TEST_F(SaveFile, ValuesOutOfRangeMakeTheFileDamagedAndAreNotApplied) {
+    struct Case { const char* label; Bytes file; const char* problem; };
+    auto header = [](float sound, float music, int coins) {
+        Bytes f;
+        return f.str("SC20").flag(false).flag(true).f32(sound).f32(music).f32(0.5f).i32(coins).i32(0).i32(0).flag(false).flag(false);
+    };
+    const Case cases[] = {
+        {"negative coins", header(0.5f, 0.5f, -1400000000), "the coins -1400000000 is outside 0 to 2147483647, in the header"},
+        {"huge volume", header(0.5f, -3.6e15f, 10), "the music volume"},
+        {"NaN volume", header(std::nanf(""), 0.5f, 10), "the sound volume"},
+        {"loud", header(1.5f, 0.5f, 10), "is not between 0 and 1"},
+        {"upgrade beyond the garage", header(0.5f, 0.5f, 10).sweeper(false, 5, 5, 0, 99, 1, 1),
+         "the cargo upgrade level 99 is outside 0 to 4, in the sweeper record of slot 0"},
+        {"negative fuel", header(0.5f, 0.5f, 10).sweeper(false, -5, 5, 0, 1, 1, 1), "the fuel level -5"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        for (const std::string& old : DamagedCopies()) std::filesystem::remove(old);
+        WriteSave(c.file.b);
+        GameData* data = CreateProfile();
+        EXPECT_NE(Log::Captured().find(c.problem), std::string::npos) << c.label << ": " << Log::Captured();
+        EXPECT_EQ(DamagedCopies().size(), 1u) << c.label;
+        EXPECT_GE(data->PlayerCoins, 0) << c.label;
+        EXPECT_TRUE(data->SoundFxValue >= 0.0f && data->SoundFxValue <= 1.0f) << c.label;
+        EXPECT_TRUE(data->MusicValue >= 0.0f && data->MusicValue <= 1.0f) << c.label;
+        EXPECT_LE(data->GameSweeperSettings[0].CargoUpgradeLevel, SweeperData::kMaxUpgradeLevel) << c.label;
+        EXPECT_GE(data->GameSweeperSettings[0].ActualFuelLevel, 0) << c.label;
+    }
+}
+
+TEST_F(SaveFile, OnlyTheNewestFiveDamagedCopiesAreKept) {
+    for (int i = 0; i < 7; ++i) {
+        Restart();
+        WriteSave("SC20 damaged " + std::to_string(i));
+        CreateProfile();
+    }
+    const std::vector<std::string> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 5u);
+    std::string newest;
+    for (const std::string& c : copies) {
+        std::string bytes;
+        ASSERT_TRUE(ReadFile(c, bytes));
+        EXPECT_NE(bytes, "SC20 damaged 0");
+        EXPECT_NE(bytes, "SC20 damaged 1");
+        if (bytes == "SC20 damaged 6") newest = c;
+    }
+    EXPECT_FALSE(newest.empty());
+}
+
+TEST_F(SaveFile, AProfileThatCannotBeReadIsNeverSavedOver) {
+    UseShippedTexts();
+    std::filesystem::create_directories(FilePath() + "/progress");  // something there that is no file
+    GameData* data = CreateProfile();
+    EXPECT_NE(data->saveBlockedReason().find(FilePath()), std::string::npos) << data->saveBlockedReason();
+    EXPECT_NE(Log::Captured().find("saves nothing over it"), std::string::npos) << Log::Captured();
+    EXPECT_NE(UINotice::Current().find("Your progress cannot be kept"), std::string::npos) << UINotice::Current();
+    EXPECT_NE(UINotice::Current().find(FilePath()), std::string::npos) << UINotice::Current();
+    data->PlayerCoins = 55;
+    data->SaveGameData();
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
+    EXPECT_TRUE(std::filesystem::exists(FilePath() + "/progress"));
+    EXPECT_TRUE(DamagedCopies().empty());
+
+    std::filesystem::remove_all(FilePath());  // the player mends it: the next start saves again
+    Restart();
+    data = CreateProfile();
+    EXPECT_TRUE(data->saveBlockedReason().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(FilePath()));
+}
+
+TEST_F(SaveFile, AFailedSaveTellsThePlayerOnce) {
+    UseShippedTexts();
+    GameData* data = CreateProfile();
+    std::filesystem::remove(FilePath());
+    std::filesystem::create_directories(FilePath() + "/in-the-way");
+    data->SaveGameData();
+    EXPECT_NE(UINotice::Current().find("Your progress could not be saved: cannot replace " + FilePath()), std::string::npos)
+        << UINotice::Current();
+    UINotice::Clear();
+    data->SaveGameData();
+    EXPECT_EQ(UINotice::Current(), "") << "said once a run";
 }
 
 TEST_F(SaveFile, MissionRecordsAreMatchedByNameAndTrailingBytesIgnored) {
