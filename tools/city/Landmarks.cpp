@@ -132,11 +132,12 @@ void StationLook(Out& o, const City& city) {
             Shape(o, "Clock_" + id + (face < 0 ? "s" : "n"), "Cylinder", p + glm::vec3(0, 24.0f, face * 3.55f), {4.5f, 0.15f, 4.5f},
                   {90, 0, 0}, "#fdfefe", false, " shader=\"Unlit\"", 20);
         Shape(o, "ClockRoof_" + id, "Cone", p + glm::vec3(0, 31.0f, 0), {10.4f, 6.0f, 10.4f}, {0, 45, 0}, "#556070", false, "", 4);
-        for (int k = 0; k < 6; ++k) {
-            const glm::vec3 t(in.x0 + 6.0f + (in.w() - 30.0f) * static_cast<float>(k) / 5.0f, kKerb, in.z0 + 4.0f);
-            Shape(o, "ForecourtTree_" + id + "_" + std::to_string(k), "Cylinder", t + glm::vec3(0, 1.6f, 0), {0.5f, 3.2f, 0.5f}, {}, "#6b4a2b", true, "", 6);
-            Shape(o, "ForecourtCrown_" + id + "_" + std::to_string(k), "Sphere", t + glm::vec3(0, 4.6f, 0), {5.0f, 4.6f, 5.0f}, {}, "#5a9a40", false, "", 10);
-        }
+        // Rows of trees across the square, clear of the tower.
+        int k = 0;
+        for (float x = in.x0 + 6.0f; x < in.x1 - 16.0f; x += 18.0f)
+            for (float z = in.z0 + 4.0f; z < in.z1 - 12.0f; z += 16.0f, ++k)
+                o.Line("<GameObject name=\"ForecourtTree_" + id + "_" + std::to_string(k) + "\" layer=\"WallLayer\"><Transform position=\"" +
+                       V({x, kKerb, z}) + "\" scale=\"1.4 1.4 1.4\"/><BoxCollider size=\"0.6 3 0.6\" center=\"0 1.5 0\"/><MeshRenderer model=\"models/Prop_Tree\"/></GameObject>");
         // A canopy over the taxi rank.
         Shape(o, "Canopy_" + id, "Box", {(in.x0 + in.x1) * 0.5f - 10.0f, kKerb + 4.2f, in.z1 - 3.0f}, {in.w() * 0.6f, 0.3f, 6.0f}, {}, "#3d5a80", false);
         for (int k = 0; k < 4; ++k)
