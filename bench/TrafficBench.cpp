@@ -23,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "traffic/AICarControll.h"
 #include "traffic/CarTraficManager.h"
 
 // Counts the contacts a traffic car starts with other traffic cars.
@@ -103,7 +104,7 @@ void BM_TrafficSoak(benchmark::State& state) {
         TrafficCity city;
         if (!LoadCity(city, false)) { Skip(state); return; }
         const int npcLayer = Layers::NameToLayer("NPC-Cars");
-        struct Track { int last = 0; int passed = 0; double still = 0, longest = 0; CarContactProbe* probe = nullptr; };
+        struct Track { int last = 0; int passed = 0; double still = 0, longest = 0; float offLane = 0; CarContactProbe* probe = nullptr; };
         std::vector<Track> tracks(city.cars.size());
         for (size_t i = 0; i < city.cars.size(); ++i) {
             tracks[i].last = city.cars[i]->NextPathPoint;
@@ -123,11 +124,24 @@ void BM_TrafficSoak(benchmark::State& state) {
                 t.last = car->NextPathPoint;
                 const float v = glm::length(car->gameObject()->GetComponent<Rigidbody>()->velocity());
                 t.still = v < 0.5f ? t.still + dt : 0.0;
-                t.longest = std::max(t.longest, t.still);
+                // How far the car is off its loop: the nearest of the segments around it.
+                if (s % 10 == 0) {
+                    const glm::vec3 p = car->transform()->position();
+                    float nearest = 1e9f;
+                    for (int k = -4; k < 2; ++k) {
+                        const glm::vec3 a = car->mTransforms[static_cast<size_t>(((car->NextPathPoint + k) % n + n) % n)]->position();
+                        const glm::vec3 b = car->mTransforms[static_cast<size_t>(((car->NextPathPoint + k + 1) % n + n) % n)]->position();
+                        const glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+                        const float u = std::clamp(glm::dot(ap, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                        nearest = std::min(nearest, glm::length(ap - ab * u));
+                    }
+                    t.offLane = std::max(t.offLane, nearest);
+                }
             }
         }
         double minLaps = 1e9, sumLaps = 0, longest = 0;
         int contacts = 0, noLap = 0, wallContacts = 0;
+        float offLane = 0.0f;
         std::string worst;
         for (size_t i = 0; i < city.cars.size(); ++i) {
             const int n = std::max<int>(1, static_cast<int>(city.cars[i]->mTransforms.size()));
@@ -140,6 +154,7 @@ void BM_TrafficSoak(benchmark::State& state) {
                 worst = city.cars[i]->gameObject()->name();
             }
             contacts += tracks[i].probe->contacts;
+            offLane = std::max(offLane, tracks[i].offLane);
             wallContacts += tracks[i].probe->wallContacts;
             if (std::getenv("VARDELLO_SOAK_DETAIL") && tracks[i].longest > 30) {
                 CarTraficManager* car = city.cars[i];
@@ -155,8 +170,10 @@ void BM_TrafficSoak(benchmark::State& state) {
                 std::fprintf(stderr, "\n");
             }
             if (std::getenv("VARDELLO_SOAK_DETAIL"))
-                std::fprintf(stderr, "%s %s laps %.2f longest stand %.1f s walls %d contacts %d at %.0f %.0f\n",
-                             city.cars[i]->gameObject()->name().c_str(), city.cars[i]->SplineRoot->name().c_str(), laps,
+                std::fprintf(stderr, "%s %s %s laps %.2f off lane %.1f m longest stand %.1f s walls %d contacts %d at %.0f %.0f\n",
+                             city.cars[i]->gameObject()->name().c_str(),
+                             city.cars[i]->gameObject()->GetComponent<AICarControll>()->AICarName.c_str(),
+                             city.cars[i]->SplineRoot->name().c_str(), laps, tracks[i].offLane,
                              tracks[i].longest, tracks[i].probe->wallContacts, tracks[i].probe->contacts, city.cars[i]->transform()->position().x,
                              city.cars[i]->transform()->position().z);
         }
@@ -167,6 +184,7 @@ void BM_TrafficSoak(benchmark::State& state) {
         state.counters["longest_stand_s"] = longest;
         state.counters["car_contacts"] = contacts / 2.0;  // each contact is counted by both cars
         state.counters["wall_contacts"] = wallContacts;
+        state.counters["off_lane_max_m"] = offLane;
         state.SetLabel("longest stand: " + worst);
         Engine::Get().Reset();
     }
