@@ -168,6 +168,8 @@ void UISystem::UpdateLayout() {
         n.world = glm::translate(glm::mat4(1.0f), glm::vec3(safe.center(), 0.0f)) *
                   glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
         n.rect = {-canvas * 0.5f, canvas * 0.5f};
+        n.screenRect = {-safe.center() / s, (screen_ - safe.center()) / s};
+        n.spansCanvas = true;
         n.rootOrder = root->order;
         n.clip = {0.0f, 0.0f, screen_.x, screen_.y};
         currentRootOrder_ = root->order;
@@ -192,12 +194,28 @@ bool UISystem::Before(int a, int b) const {
     return a < b;
 }
 
-void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentRect) {
+void UISystem::LayoutTree(GameObject* go, int parentIndex, const UIRect& parentArea) {
     if (!go->IsAlive() || !go->activeSelf()) return;
+    // A backdrop (a widget with nothing in it stretched over the whole canvas, directly or through
+    // panels that span it too: a dimmer, a background) covers the whole screen, notch and rounded
+    // corners included; everything else keeps to the safe area.
+    UIRect parentRect = parentArea;
+    bool spansCanvas = false;
+    if (nodes_[parentIndex].spansCanvas) {
+        const Transform* pt = go->transform();
+        const UIWidget* sw = go->GetComponent<UIWidget>();
+        bool plain = pt->localPosition() == glm::vec3(0.0f) && pt->localScale() == glm::vec3(1.0f) &&
+                     pt->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        spansCanvas = plain && (!sw || (sw->anchor == UIAnchor::Stretch && sw->width == 0.0f && sw->height == 0.0f &&
+                                        sw->pivot == glm::vec2(0.5f)));
+        if (spansCanvas && sw && pt->childCount() == 0) parentRect = nodes_[parentIndex].screenRect;
+    }
     Node n;
     n.go = go;
     n.ref = go;
     n.parent = parentIndex;
+    n.spansCanvas = spansCanvas;
+    n.screenRect = nodes_[parentIndex].screenRect;
     {
         const Node& p = nodes_[parentIndex];
         n.inheritedAlpha = p.alpha;

@@ -98,6 +98,8 @@ private:
         int parent = -1;
         glm::mat4 world{1.0f};   // local units -> screen pixels, y up
         UIRect rect;
+        UIRect screenRect;       // the whole screen in the root's units (a root's rect is the safe area)
+        bool spansCanvas = false;  // covers the root's canvas exactly (the root, full-size panels)
         float inheritedAlpha = 1.0f, alpha = 1.0f;
         UIWidget* widget = nullptr;
         int32_t rootOrder = 0, panelDepth = 0, depth = 0;

@@ -162,6 +162,10 @@ TEST_F(ScreenShapeTest, TheUiKeepsClearOfTheSafeAreaInsets) {
       <GameObject name="Left"><UISprite anchor="Left" pivot="0 0.5" width="100" height="100"/></GameObject>
       <GameObject name="TopRight"><UISprite anchor="TopRight" pivot="1 1" width="100" height="100"/></GameObject>
       <GameObject name="Bottom"><UISprite anchor="Bottom" pivot="0.5 0" width="100" height="100"/></GameObject>
+      <GameObject name="Dim"><UISprite anchor="Stretch" width="0" height="0"/></GameObject>
+      <GameObject name="Panel"><UISprite anchor="Stretch" width="0" height="0"/>
+        <GameObject name="Corner"><UISprite anchor="TopLeft" pivot="0 1" width="50" height="50"/></GameObject>
+      </GameObject>
     </GameObject></Prefab>)");
     Step(2);
     UISystem& ui = UISystem::Get();
@@ -175,5 +179,16 @@ TEST_F(ScreenShapeTest, TheUiKeepsClearOfTheSafeAreaInsets) {
     EXPECT_NEAR(bottom.min.y, 30.0f, 0.5f);
     // The canvas keeps its virtual height in the safe area: 1050 pixels for 720 units.
     EXPECT_NEAR(left.max.y - left.min.y, 100.0f * 1050.0f / 720.0f, 0.5f);
+    // A backdrop stretched over the root runs under the notch to the screen's edges; a panel
+    // stretched over it keeps what it holds in the safe area.
+    UIRect dim, corner;
+    ASSERT_TRUE(ui.ScreenRect(GameObject::Find("/UI/Dim"), dim));
+    ASSERT_TRUE(ui.ScreenRect(GameObject::Find("/UI/Panel/Corner"), corner));
+    EXPECT_NEAR(dim.min.x, 0.0f, 0.5f);
+    EXPECT_NEAR(dim.min.y, 0.0f, 0.5f);
+    EXPECT_NEAR(dim.max.x, 2340.0f, 0.5f);
+    EXPECT_NEAR(dim.max.y, 1080.0f, 0.5f);
+    EXPECT_NEAR(corner.min.x, 110.0f, 0.5f);
+    EXPECT_NEAR(corner.max.y, 1080.0f, 0.5f);
     Screen::SetSafeArea({});
 }
