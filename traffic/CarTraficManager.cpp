@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Smoothing.h"
+#include "driving/InGameMain.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
@@ -24,9 +25,6 @@ constexpr char kPlayerCarTag[] = "CarControlObject";
 
 // Paths already reported as unusable: several cars share a path, the warning names it once.
 std::vector<Ref<GameObject>> gReportedPaths;
-
-// The driving scene holds the traffic while it is paused or a window is open.
-bool TrafficMustStop() { return false; }
 
 glm::vec3 Flat(const glm::vec3& v) { return glm::vec3(v.x, 0.0f, v.z); }
 
@@ -200,7 +198,8 @@ void CarTraficManager::CalculateSpeed() {
 void CarTraficManager::SimulateAI() {
     FollowPath();
     RaycastForward();
-    if (TrafficMustStop()) {
+    // The driving scene holds the traffic while it is paused or a window is open.
+    if (InGameMain::ShouldStopTraffic()) {
         bBreak = true;
         bGas = false;
     }

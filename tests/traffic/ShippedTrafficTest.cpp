@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "driving/InGameMain.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
@@ -146,6 +147,57 @@ TEST_F(ShippedTraffic, StopsBehindTheSweeperInItsLaneAndDrivesOnWhenItLeaves) {
     sweeper->transform()->SetPosition(spot + glm::cross(heading, glm::vec3(0, 1, 0)) * 400.0f);
     StepSeconds(6.0, 0.02f);
     EXPECT_GT(glm::length(body->velocity()), 3.0f) << "drives on";
+}
+
+}  // namespace
+
+namespace {
+
+// In the driving scene: while the controller holds the traffic (the game paused, a message
+// window) every car brakes to a stand whatever its fans see, and drives on when it lets go.
+TEST_F(ShippedTraffic, EveryCarBrakesWhileTheDrivingSceneHoldsTheTraffic) {
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneNow(1, error)) << error;
+    StepSeconds(8.0, 0.02f);
+    InGameMain* controller = InGameMain::Instance();
+    ASSERT_TRUE(controller);
+    std::vector<GameObject*> npcs;
+    GameObject::FindGameObjectsWithTag("NPCCars", npcs);
+    ASSERT_GE(npcs.size(), 30u);
+    auto fastest = [&] {
+        float v = 0.0f;
+        for (GameObject* go : npcs) v = std::max(v, glm::length(go->GetComponent<Rigidbody>()->velocity()));
+        return v;
+    };
+    auto moving = [&] {
+        int n = 0;
+        for (GameObject* go : npcs) n += glm::length(go->GetComponent<Rigidbody>()->velocity()) > 2.0f;
+        return n;
+    };
+    // The first drive opens on the cleaning tutorial: the player's OK closes it.
+    for (int i = 0; i < 5 && InGameMain::ShouldStopTraffic(); ++i) {
+        controller->OnClick(GAME_EVENT::BTN_INGAMEPOPUP_OK);
+        StepSeconds(1.0, 0.02f);
+    }
+    ASSERT_FALSE(InGameMain::ShouldStopTraffic());
+    StepSeconds(4.0, 0.02f);
+    ASSERT_GT(moving(), 20);
+    struct Case { const char* what; bool InGameMain::*flag; };
+    for (const Case& c : {Case{"game paused", &InGameMain::IsGamePaused}, Case{"message window", &InGameMain::IsMessageGamePaused}}) {
+        controller->*c.flag = true;
+        ASSERT_TRUE(InGameMain::ShouldStopTraffic()) << c.what;
+        Step(1, 0.02f);
+        for (GameObject* go : npcs) {
+            const auto* car = go->GetComponent<CarTraficManager>();
+            EXPECT_TRUE(car->bBreak || glm::length(go->GetComponent<Rigidbody>()->velocity()) < 1.0f) << c.what << " " << go->name();
+            EXPECT_FALSE(car->bGas) << c.what << " " << go->name();
+        }
+        StepSeconds(4.0, 0.02f);
+        EXPECT_LT(fastest(), 0.5f) << c.what;
+        controller->*c.flag = false;
+        StepSeconds(4.0, 0.02f);
+        EXPECT_GT(moving(), 20) << c.what << ": the traffic drives on";
+    }
 }
 
 }  // namespace
