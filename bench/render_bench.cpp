@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -156,7 +157,7 @@ void BM_RenderGallery(benchmark::State& state) {
 }
 
 // The generated city at street level in Old Town, as the driving scene lights it, with the
-// traffic; range(1) = 1 puts the city under StaticScenery (its renderers in the static grid).
+// traffic; range(1) = 0 switches the city's StaticScenery off (every renderer tested each frame).
 void BM_RenderCityStreet(benchmark::State& state) {
     WindowPlatform* w = Window();
     if (!w) { state.SkipWithError("no window could be opened"); return; }
@@ -167,7 +168,10 @@ void BM_RenderCityStreet(benchmark::State& state) {
     const Prefab* city = Resources::LoadPrefab("Prefabs/City/City", error);
     if (!city) { state.SkipWithError(error.c_str()); return; }
     GameObject* root = Instantiate(city);
-    if (state.range(1)) root->AddComponent<StaticScenery>();
+    std::vector<StaticScenery*> scenery;
+    root->GetComponentsInChildren<StaticScenery>(scenery, true);
+    if (scenery.empty() && state.range(1)) root->AddComponent<StaticScenery>();
+    for (StaticScenery* s : scenery) s->SetEnabled(state.range(1) != 0);
     if (const Prefab* traffic = Resources::LoadPrefab("Prefabs/Traffic/Traffic", error)) Instantiate(traffic);
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<Light>();
