@@ -26,14 +26,18 @@ void CityTour::Bind(ClassBinder<CityTour>& b) {
 void CityTour::Start() {
     RoadGraph* graph = RoadGraph::Load(RoadGraphPath);
     if (!graph) return;
-    std::vector<int> stops;
+    std::vector<GameObject*> objects;
     for (const std::string& path : Stops) {
-        GameObject* stop = GameObject::Find(path);
-        if (!stop) {
-            Log::Error("CityTour: no stop '" + path + "'");
-            continue;
-        }
-        const int node = graph->FindNearest(stop->transform()->position(), stop->transform()->forward());
+        if (GameObject* stop = GameObject::Find(path)) objects.push_back(stop);
+        else Log::Error("CityTour: no stop '" + path + "'");
+    }
+    // At each stop, the lane that runs toward the next stop: the route leaves without turning back.
+    std::vector<int> stops;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const glm::vec3 at = objects[i]->transform()->position();
+        const glm::vec3 next = objects[(i + 1) % objects.size()]->transform()->position();
+        int node = graph->FindNearest(at, next - at, 80.0f);
+        if (node < 0) node = graph->FindNearest(at);
         if (node >= 0) stops.push_back(node);
     }
     if (stops.size() < 2) {
