@@ -16,9 +16,10 @@ bool TakesHashWord(const std::vector<std::string>& words) {
     if (words.empty()) return false;
     const std::string& cmd = words[0];
     switch (words.size()) {
-    case 1: return cmd == "tap" || cmd == "send" || cmd == "call" || cmd == "set" || cmd == "print" || cmd == "expect";
+    case 1: return cmd == "tap" || cmd == "send" || cmd == "call" || cmd == "set" || cmd == "print" || cmd == "expect" ||
+                   cmd == "until";
     case 2: return cmd == "set";
-    case 3: return cmd == "expect";
+    case 3: return cmd == "expect" || cmd == "until";
     default: return false;
     }
 }
@@ -113,6 +114,29 @@ bool AutomationRunner::BeforeFrame(std::ostream& out) {
     }
     if (finished_) return false;
     if (framesLeft_ > 0) return true;
+    if (until_) {
+        // Runs frames until the comparison holds, or fails when the game-time limit has passed.
+        const auto& w = until_->words;
+        std::string value, error;
+        bool ok = false;
+        if (!query::Read(w[1], value, error) || !query::Compare(value, w[2], w[3], ok, error))
+            return Error(*until_, error, out);
+        if (!ok) {
+            if (Time::time() + 1e-9 < untilLimit_) {
+                if (Time::timeScale() <= 0.0f)
+                    return Error(*until_, "until: game time stands still (time scale 0)", out);
+                return true;
+            }
+            std::string shown = value.size() > 400 ? value.substr(0, 400) + "..." : value;
+            out << "FAIL line " << until_->number << ": " << w[1] << " " << w[2] << " " << w[3] << " not within "
+                << w[4] << " s (was " << shown << ")" << std::endl;
+            exitCode_ = 1;
+            finished_ = true;
+            until_ = nullptr;
+            return false;
+        }
+        until_ = nullptr;
+    }
     if (waitUntil_ >= 0) {
         if (Time::time() + 1e-9 < waitUntil_) {
             // A stopped game clock would hold the script for ever.
@@ -125,7 +149,7 @@ bool AutomationRunner::BeforeFrame(std::ostream& out) {
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_++];
         if (!Execute(line, out)) return false;
-        if (framesLeft_ > 0 || waitUntil_ >= 0) return true;
+        if (framesLeft_ > 0 || waitUntil_ >= 0 || until_) return true;
     }
     finished_ = true;
     return false;
@@ -250,6 +274,17 @@ bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
         std::string value;
         if (!query::Read(w[1], value, error)) return Error(line, error, out);
         out << w[1] << " = " << value << std::endl;
+        return true;
+    }
+    if (cmd == "until") {
+        double s;
+        if (!need(4, 4) || !ParseNumber(w[4], s) || !(s >= 0)) return Error(line, "usage: until QUERY OP VALUE SECONDS", out);
+        std::string value;
+        bool ok = false;
+        if (!query::Read(w[1], value, error) || !query::Compare(value, w[2], w[3], ok, error)) return Error(line, error, out);
+        if (ok) return true;
+        until_ = &line;
+        untilLimit_ = Time::time() + s;
         return true;
     }
     if (cmd == "expect") {

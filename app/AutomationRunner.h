@@ -37,6 +37,8 @@ private:
     long framesLeft_ = 0;
     double waitUntil_ = -1.0;
     const Line* waiting_ = nullptr;  // the wait command being run
+    const Line* until_ = nullptr;    // the until command being run
+    double untilLimit_ = 0.0;        // game time at which it fails
     std::vector<KeyCode> releaseNextFrame_;
     bool releasePointerNextFrame_ = false;
     int exitCode_ = 0;

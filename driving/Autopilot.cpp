@@ -32,8 +32,9 @@ constexpr float kPassRadius = 5.0f;
 constexpr float kSharpTurnDegrees = 80.0f;
 // Comfortable braking the speed plan allows for (m/s^2).
 constexpr float kPlanDeceleration = 2.2f;
-// Seconds between looks for windows to answer.
+// Seconds between looks for windows to answer, and for a better goal.
 constexpr float kWindowCheck = 0.4f;
+constexpr float kGoalCheck = 0.5f;
 // Seconds the car waits behind another before trying to pass it.
 constexpr float kPatience = 5.0f;
 // Back-outs at one spot (within this many metres) before the recovery key is pressed.
@@ -395,7 +396,18 @@ void Autopilot::Update() {
         tapCooldown_ = kWindowCheck;
         if (!TapWindows() && forcedTarget_.empty()) ManageBrush();
     }
-    ChooseGoal();
+    // Goals are looked for a few times a second (a search walks the scene), and at once when the
+    // item being driven to has been swept.
+    goalCheckIn_ -= Time::deltaTime();
+    bool goalGone = target_.object == nullptr;
+    if (!goalGone && target_.kind == "garbage")
+        if (const GarbageBehaviour* g = target_.object->GetComponent<GarbageBehaviour>())
+            goalGone = g->IsGarbageCleanStarted || g->IsGarbageCleaned;
+    if (goalGone || goalCheckIn_ <= 0.0f) {
+        goalCheckIn_ = kGoalCheck;
+        ChooseGoal();
+    }
+    if (target_.object) GoalDistance = Flat(target_.position - p);
 }
 
 void Autopilot::FixedUpdate() {

@@ -98,6 +98,7 @@ private:
     glm::vec3 lastBackOutAt_{1e9f};
     float waitFor_ = 0.0f;
     float tapCooldown_ = 0.0f;
+    float goalCheckIn_ = 0.0f;
     bool releasePointer_ = false;
     glm::vec3 lastPosition_{0.0f};
     bool havePosition_ = false;
