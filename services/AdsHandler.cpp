@@ -70,7 +70,7 @@ void AdsHandler::OnInitializationComplete() {
 
 void AdsHandler::SetAdsEnabled(bool value) {
     adsEnabled_ = value;
-    if (!awakeCalled_) return;  // a value from the scene file: no side effects before the start
+    if (!awakeCalled()) return;  // a value from the scene file: no side effects before the start
     if (value) {
         Log::Info("ADS enabled");
         if (!bannerView) RequestBannerAd();

@@ -79,18 +79,19 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
-    bool awakeCalled_ = false;    // engine bookkeeping
-    bool startCalled_ = false;
-    bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
-    int32_t hookIndex_[4] = {-1, -1, -1, -1};  // positions in the engine's hook lists
+    /// True once Awake has run (values set before it come from the scene file).
+    bool awakeCalled() const { return awakeCalled_; }
+    /// True once Start has run.
+    bool startCalled() const { return startCalled_; }
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct EngineHookSlots;
+    bool awakeCalled_ = false;    // engine bookkeeping
+    bool startCalled_ = false;
+    bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    int32_t hookIndex_[4] = {-1, -1, -1, -1};  // positions in the engine's hook lists
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
 };
-
-/// Alias kept for readability where a component is "behaviour" in the usual engine sense.
-using Behaviour = Component;
-using MonoBehaviour = Component;

@@ -9,6 +9,11 @@
 #include "platform/engine/SceneFile.h"
 #include "platform/engine/Transform.h"
 
+// The engine's positions of a component in its hook lists, kept on the component.
+struct EngineHookSlots {
+    static int32_t& Of(Component* c, int which) { return c->hookIndex_[which]; }
+};
+
 namespace {
 enum Hook { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kOnGUI = 3 };
 }
@@ -44,17 +49,17 @@ Engine::HookList* Engine::HookFor(int which) {
 
 namespace {
 void AddToHook(std::vector<Component*>& items, Component* c, int which) {
-    c->hookIndex_[which] = static_cast<int32_t>(items.size());
+    EngineHookSlots::Of(c, which) = static_cast<int32_t>(items.size());
     items.push_back(c);
 }
 void RemoveFromHook(std::vector<Component*>& items, size_t& nulls, Component* c, int which) {
-    int32_t i = c->hookIndex_[which];
+    int32_t i = EngineHookSlots::Of(c, which);
     if (i < 0) return;
     if (static_cast<size_t>(i) < items.size() && items[i] == c) {
         items[i] = nullptr;
         ++nulls;
     }
-    c->hookIndex_[which] = -1;
+    EngineHookSlots::Of(c, which) = -1;
 }
 void CompactHook(std::vector<Component*>& items, size_t& nulls, int which) {
     if (nulls == 0) return;
@@ -62,7 +67,7 @@ void CompactHook(std::vector<Component*>& items, size_t& nulls, int which) {
     for (size_t r = 0; r < items.size(); ++r) {
         if (!items[r]) continue;
         items[w] = items[r];
-        items[w]->hookIndex_[which] = static_cast<int32_t>(w);
+        EngineHookSlots::Of(items[w], which) = static_cast<int32_t>(w);
         ++w;
     }
     items.resize(w);

@@ -101,7 +101,22 @@ public:
     /// Writes the current frame to a PNG file; set by the renderer. False with `error` set on failure.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
-    // ---- Internal, used by GameObject / Component / Transform ----
+    // ---- Object creation in batches (the scene loader and prefab copies) ----
+    /// While suspended, new objects and components wait with Awake / OnEnable until Resume
+    /// (the scene loader sets every field first).
+    void SuspendActivation() { ++suspended_; }
+    void ResumeActivation(const std::vector<GameObject*>& newRoots);
+    bool activationSuspended() const { return suspended_ > 0; }
+    /// Destroys these objects at once, as DestroyImmediate does one by one.
+    void DestroyBatch(const std::vector<Ref<GameObject>>& objects);
+
+private:
+    // ---- Bookkeeping of objects, components, invokes and routines: their own classes call it ----
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void Destroy(Object* object, float delay);
+    friend void DestroyImmediate(Object* object);
     void RegisterObject(GameObject* go, Transform* parent);
     void ComponentAdded(Component* c);
     void ActivateComponent(Component* c);    // Awake (once) + OnEnable when enabled
@@ -117,17 +132,9 @@ public:
     void StopRoutine(RoutineHandle h);
     void StopRoutines(const Component* c);
     int sceneHandle() const { return sceneHandle_; }
-    /// While suspended, new objects and components wait with Awake / OnEnable until Resume
-    /// (the scene loader sets every field first).
-    void SuspendActivation() { ++suspended_; }
-    void ResumeActivation(const std::vector<GameObject*>& newRoots);
-    bool activationSuspended() const { return suspended_ > 0; }
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
-    /// Destroys these objects at once, as DestroyImmediate does one by one.
-    void DestroyBatch(const std::vector<Ref<GameObject>>& objects);
 
-private:
     Engine();
     struct HookList {
         std::vector<Component*> items;
@@ -184,7 +191,6 @@ private:
     int batchDepth_ = 0;      // inside DestroyBatch: destroyed roots leave roots_ at its end
     bool rootsDirty_ = false;
 
-public:
     /// Calls `f` on each component of `go` while `keepGoing()` holds. Hooks run by `f` may add or
     /// remove components: after a change the walk starts over, so `f` must be idempotent.
     template <class Cond, class F> static void WalkComponents(GameObject* go, const Cond& keepGoing, const F& f) {
