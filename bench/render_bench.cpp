@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "AllocCounter.h"
@@ -38,6 +39,7 @@ WindowPlatform* Window() {
         HostConfig config;
         config.vsync = false;
         config.fps = 0;  // measured frames are not paced
+        config.gles = std::getenv("VARDELLO_BENCH_GLES") != nullptr;  // VARDELLO_BENCH_GLES=1: on OpenGL ES 3.0
         std::string error;
         if (!w->Init(config, error)) return std::unique_ptr<WindowPlatform>();
         // Every quality level and the full 3D size, whatever this machine would be given.
@@ -190,6 +192,31 @@ void BM_RenderCityStreet(benchmark::State& state) {
     Measure(state, w, -2, quality);
 }
 
+// A scene with the settings a player on this machine gets: the quality ceiling chosen for the
+// renderer and the cores, and the resolution scaler holding 16.7 ms (range: 0 drive-test ground
+// at quality 3, 1 the gallery at quality 4, as their scenes ask).
+void BM_RenderAutomatic(benchmark::State& state) {
+    WindowPlatform* w = Window();
+    if (!w) { state.SkipWithError("no window could be opened"); return; }
+    Engine::Get().Reset();
+    RenderModule& render = RenderModule::Get();
+    render.SetQualityCeiling(RenderModule::AutomaticQualityCeiling(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                                                   SDL_GetCPUCount()));
+    render.SetRenderScaleLimits(0.5f, 1.0f);
+    QualitySettings::SetQualityLevel(state.range(0) == 0 ? 3 : 4);
+    std::string error;
+    const char* scene = state.range(0) == 0 ? "/scenes/DriveTest.xml" : "/scenes/Gallery.xml";
+    if (!Engine::Get().LoadSceneFileNow(std::string(VARDELLO_SOURCE_CONTENT) + scene, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["quality"] = render.qualityLevel();
+    Measure(state, w, state.range(0) == 0 ? -3 : -1, render.qualityLevel());
+    state.counters["3D scale %"] = render.renderScale() * 100.0f;
+    render.SetQualityCeiling(5);
+    render.SetRenderScaleLimits(1.0f, 1.0f);
+}
+
 void BM_RenderEmptyFrame(benchmark::State& state) { RunFrames(state, 0, 0, static_cast<int>(state.range(0))); }
 void BM_Render500Meshes(benchmark::State& state) { RunFrames(state, 500, 0, static_cast<int>(state.range(0))); }
 void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 500, 100, static_cast<int>(state.range(0))); }
@@ -199,6 +226,7 @@ void BM_Render500Meshes100Widgets(benchmark::State& state) { RunFrames(state, 50
 BENCHMARK(BM_RenderGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderCityStreet)->ArgNames({"quality", "static"})->Args({1, 0})->Args({1, 1})->Args({4, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderAutomatic)->ArgName("gallery")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderEmptyFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render500Meshes100Widgets)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -199,14 +199,30 @@ TEST_F(RenderFrame, LostContextIsRebuiltWithTheSamePicture) {
         EXPECT_TRUE(ReadFile(file, bytes));
         return bytes;
     };
-    std::string before = shot("before.png");
-    std::string error;
-    int generation = RenderModule::Get().contextGeneration();
-    ASSERT_TRUE(window_.RebuildContext(error)) << error;
-    EXPECT_EQ(RenderModule::Get().contextGeneration(), generation + 1);
-    std::string after = shot("after.png");
-    EXPECT_GT(before.size(), 2000u) << "the frame is nearly empty";
-    EXPECT_TRUE(before == after) << "the picture changed when the GL context was rebuilt";
+    // On the desktop's GL 3.3 context, then on GL ES 3.0 as a phone has it.
+    for (bool es : {false, true}) {
+        SCOPED_TRACE(es ? "OpenGL ES 3.0" : "OpenGL 3.3");
+        if (es) {
+            window_.Shutdown();
+            HostConfig config;
+            config.width = 320;
+            config.height = 240;
+            config.vsync = false;
+            config.gles = true;
+            std::string error;
+            ASSERT_TRUE(window_.Init(config, error)) << error;
+            ASSERT_NE(Log::Captured().find("OpenGL ES"), std::string::npos) << "no ES context: " << Log::Captured();
+            RenderModule::Get().SetQualityCeiling(5);
+        }
+        std::string before = shot("before.png");
+        std::string error;
+        int generation = RenderModule::Get().contextGeneration();
+        ASSERT_TRUE(window_.RebuildContext(error)) << error;
+        EXPECT_EQ(RenderModule::Get().contextGeneration(), generation + 1);
+        std::string after = shot("after.png");
+        EXPECT_GT(before.size(), 2000u) << "the frame is nearly empty";
+        EXPECT_TRUE(before == after) << "the picture changed when the GL context was rebuilt";
+    }
     EXPECT_EQ(Log::Captured().find("[error]"), std::string::npos) << Log::Captured();
 }
 
