@@ -38,7 +38,6 @@ REGISTER_COMPONENT(InGameMain);
 
 namespace {
 Ref<InGameMain> gInstance;
-const MessageId kStartGameTime("StartGameTime");
 const MessageId kSetText("SetText");
 }  // namespace
 
@@ -190,7 +189,7 @@ void InGameMain::Awake() {
     RefillWaterLocalisationText = Localization::Get("LABEL_REFILL_WATER");
     RefillFuelLocalisationText = Localization::Get("LABEL_REFILLFUEL_MESSAGE");
     RefillPercentageText = Localization::Get("PERCENTAGE_FORMAT");
-    if (GameObject* timer = GameElapsedTimeLabel.Get()) timer->SendMessage(kStartGameTime);
+    if (GameTimeBehaviour* timer = MissionTimer()) timer->StartGameTime();
     SetSoundValues();
     if (gd) {
         gd->IsCargoFullDisplayed = false;
@@ -205,7 +204,10 @@ void InGameMain::UpdateGarbageLeftLabel() {
     if (!label) return;
     const bool mission = GameMain::ActiveGameMode == GameMain::GameMode::Mission;
     if (label->activeSelf() != mission) label->SetActive(mission);
-    if (mission) label->SendMessage(kSetText, Format(Localization::Get("LABEL_INGAME_GARBAGE_LEFT"), RemainingGarbageCount()));
+    // Called directly: the HUD may be hidden behind a panel when an item is counted.
+    if (mission)
+        if (UILabelBehaviour* text = label->GetComponent<UILabelBehaviour>())
+            text->SetText(Format(Localization::Get("LABEL_INGAME_GARBAGE_LEFT"), RemainingGarbageCount()));
 }
 
 void InGameMain::Start() {
@@ -413,6 +415,12 @@ int32_t InGameMain::RemainingGarbageCount() const {
     for (const Ref<GarbageBehaviour>& g : MissionGarbageList_)
         if (const GarbageBehaviour* item = g.Get(); item && !item->IsGarbageCleaned) ++n;
     return n;
+}
+
+GameTimeBehaviour* InGameMain::MissionTimer() const {
+    // Reached directly, not by message: the timer sits on the HUD, which is hidden while paused.
+    GameObject* go = GameElapsedTimeLabel.Get();
+    return go ? go->GetComponent<GameTimeBehaviour>() : nullptr;
 }
 
 float InGameMain::TotalRefillTime() const { return mFuelRefillTime * Database::GetPercentage("refill_panel_length"); }

@@ -21,6 +21,7 @@ class BubbleWindowBehaviour;
 class CarControll;
 class GarbageBehaviour;
 class GarbagePile;
+class GameTimeBehaviour;
 class InGameSweeper;
 class RadarSystem;
 class TweenColor;
@@ -239,6 +240,7 @@ private:
     void HideRadarHandAndMissionPoint();
     void SetRadarEnabled(bool on);
     RadarSystem* Radar() const;
+    GameTimeBehaviour* MissionTimer() const;
     void SelectWithKeys(const std::vector<Ref<GameObject>>& buttons, bool dimOthers);
     void ClickSelection();
 

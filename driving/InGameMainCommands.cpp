@@ -3,6 +3,7 @@
 #include "driving/InGameMain.h"
 
 #include "data/GameData.h"
+#include "driving/GameTimeBehaviour.h"
 #include "frontend/GameMain.h"
 #include "frontend/GameNavigation.h"
 #include "platform/audio/AudioSource.h"
@@ -29,7 +30,6 @@ const MessageId kOnResumeGame("OnResumeGame");
 const MessageId kStopEngineSound("StopEngineSound");
 const MessageId kSetText("SetText");
 const MessageId kSetPriceValue("SetPriceValue");
-const MessageId kOnPause("OnPause");
 // Traffic cars answer it with their hit sound's volume.
 const MessageId kSetHitSoundVolume("SetHitSoundVolume");
 
@@ -219,7 +219,7 @@ void InGameMain::OnGamePause(bool isPause) {
     IsGamePaused = isPause;
     for (const Ref<GameObject>& ref : SweeperCarList)
         if (GameObject* car = ref.Get(); car && car->activeInHierarchy()) car->SendMessage(isPause ? kOnPauseGame : kOnResumeGame);
-    if (GameObject* timer = GameElapsedTimeLabel.Get()) timer->SendMessage(kOnPause, isPause);
+    if (GameTimeBehaviour* timer = MissionTimer()) timer->OnPause(isPause);
     PauseAudioSources(isPause);
 }
 

@@ -25,7 +25,6 @@
 
 namespace {
 const MessageId kSetCleaningMode("SetCleaningMode");
-const MessageId kEndGameTime("EndGameTime");
 const MessageId kSetPriceValue("SetPriceValue");
 const MessageId kSetText("SetText");
 constexpr float kEndBlinkNow = 100.0f;  // past any blink time: the blink ends in the next frame step
@@ -138,8 +137,8 @@ void InGameMain::CheckMissionAccomplish() {
 
     SetCleaningMode(false);
     const int32_t reward = actualMission_.AccomplishCoin;
-    GameObject* timerObject = GameElapsedTimeLabel.Get();
-    if (timerObject) timerObject->SendMessage(kEndGameTime);
+    GameTimeBehaviour* timer = MissionTimer();
+    if (timer) timer->EndGameTime();
     OnGamePause(true);
     GameNavigation::SetGameState(GAME_STATE::INGAME_MISSION_ACCOMPLISH);
     Analytics::Log(actualMission_.MissionObjName + "_finished", "mission_finished",
@@ -147,8 +146,7 @@ void InGameMain::CheckMissionAccomplish() {
     UpdateUILayouts();
     if (GameObject* label = uiAccomplishCoinRewardLabel.Get()) label->SendMessage(kSetPriceValue, reward);
     TimeSpan time = TimeSpan::MaxValue();
-    if (timerObject)
-        if (const GameTimeBehaviour* timer = timerObject->GetComponent<GameTimeBehaviour>()) time = timer->TimerValue();
+    if (timer) time = timer->TimerValue();
     if (GameData* gd = curGameData.Get()) {
         gd->UpdateActualMissionData(time, true);
         gd->UnlockNextMission(gd->SelectedMissionIndex);
