@@ -17,6 +17,7 @@ constexpr const char* kMissionPointTag = "MissionPoint";
 // than drawing, and the objects of a drive (points, garbage) come and go seldom. Objects that
 // are switched off and on (a blinking point) stay tracked and show as soon as they are active.
 constexpr int64_t kRefreshFrames = 30;
+const std::string kNoTexture;  // a tag without an icon draws nothing
 }  // namespace
 
 void RadarSystem::Bind(ClassBinder<RadarSystem>& b) {
@@ -119,7 +120,6 @@ void RadarSystem::OnGUI() {
             scratch_.push_back(go);
         }
         currentTag_ = static_cast<int>(i);
-        static const std::string kNoTexture;
         DrawNav(scratch_, i < Navtexture.size() ? Navtexture[i] : kNoTexture);
     }
 
