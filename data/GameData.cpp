@@ -299,6 +299,7 @@ std::string GameData::SerializeProfile() const {
 }
 
 void GameData::SaveGameData() {
+    if (savesHeld_) return;
     if (!catalogueLoaded_) {
         Log::Error("Load Error: the profile is not saved because the catalogue did not load");
         return;

@@ -57,6 +57,9 @@ class GameData : public Component {
     /// Writes the whole profile. The file is replaced atomically: a failed save logs
     /// "Load Error: ..." and leaves the previous file as it was.
     void SaveGameData();
+    /// While held, SaveGameData writes nothing (a demo drive must not leave its coins behind).
+    static void HoldSaves(bool hold) { savesHeld_ = hold; }
+    static bool savesHeld() { return savesHeld_; }
     /// Records a mission result for SelectedMissionIndex: best time, and completion when `IsCompletted`.
     void UpdateActualMissionData(TimeSpan curMissionTime, bool IsCompletted);
     /// Unlocks the mission after the one numbered `curMissionIndex`, when there is one.
@@ -92,4 +95,5 @@ private:
     bool unreadableShown_ = false;
     bool saveFailureShown_ = false;
     static inline Ref<GameData> instance_;
+    static inline bool savesHeld_ = false;
 };

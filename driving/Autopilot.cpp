@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/GameData.h"
+#include "driving/AttractMode.h"
 #include "data/InGameSweeper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -96,10 +97,12 @@ void Autopilot::DriveToObject(std::string name) {
     if (!IsActive) SetAutopilot(true);
 }
 
+bool Autopilot::TappedRecently() { return Time::frameCount() - lastTapFrame_ <= 2; }
+
 void Autopilot::Start() {
     graph_ = roadGraph.empty() ? nullptr : RoadGraph::Load(roadGraph);
     if (GameObject* go = GameObject::FindWithTag("GameData")) profile_ = go->GetComponent<GameData>();
-    if (Application::GetOption("autopilot") == "1") SetAutopilot(true);
+    if (Application::GetOption("autopilot") == "1" || AttractMode::DemoRunning()) SetAutopilot(true);
 }
 
 void Autopilot::OnDisable() {
@@ -349,6 +352,7 @@ bool Autopilot::Tap(GameObject* button) {
     glm::vec2 point;
     if (!button || !locate || !locate(button, point)) return false;
     Input::SetPointer(true, point);
+    lastTapFrame_ = Time::frameCount();
     releasePointer_ = true;
     ++Taps;
     tapCooldown_ = kWindowCheck;

@@ -50,6 +50,8 @@ class Autopilot : public Component {
 
     /// Switches the autopilot on or off; off lets go of the axes.
     void SetAutopilot(bool on);
+    /// True in the frames of the autopilot's own taps (so they are not taken for a player's).
+    static bool TappedRecently();
     /// Drives to a named object and stops there (a test or a demo; the drive's own goals wait).
     void DriveToObject(std::string name);
 
@@ -109,4 +111,5 @@ private:
     std::vector<Skipped> skipped_;
     std::vector<GameObject*> scratch_;
     std::vector<ButtonEventListener*> buttons_;
+    static inline int64_t lastTapFrame_ = -100;
 };
