@@ -232,7 +232,9 @@ bool AutomationRunner::Execute(const Line& line, std::ostream& out) {
         if (!locate || !locate(go, p)) return Error(line, w[1] + " is not a visible UI object", out);
         Input::SetPointer(true, p);
         releasePointerNextFrame_ = true;
-        framesLeft_ = 1;  // the press is seen this frame, the release the next
+        // The press is seen this frame and the release (the click) the next: the command after
+        // a tap sees what the click did.
+        framesLeft_ = 2;
         return true;
     }
     if (cmd == "send") {

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
 
 namespace query {
@@ -283,20 +284,53 @@ bool AsNumbers(const std::string& s, std::vector<double>& out) {
 }
 }  // namespace
 
+namespace {
+// A colour written "#rrggbb" or "#rrggbbaa" as the four channels 0..1 it prints as ("1 0 0 1").
+bool HexColour(const std::string& text, std::vector<double>& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    out.assign(4, 1.0);
+    for (size_t i = 1; i < text.size(); i += 2) {
+        int v = 0;
+        for (size_t k = i; k < i + 2; ++k) {
+            const char c = text[k];
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        out[i / 2] = v / 255.0;
+    }
+    return true;
+}
+// Numbers of a vector or colour; a hex colour reads as its channels, and three channels as four
+// when the other side has an alpha of 1.
+bool AsVector(const std::string& text, std::vector<double>& out) { return HexColour(text, out) || AsNumbers(text, out); }
+}  // namespace
+
 bool Compare(const std::string& actual, const std::string& op, const std::string& expected, bool& result,
              std::string& error) {
     if (op == "contains") { result = actual.find(expected) != std::string::npos; return true; }
     double a = 0, b = 0;
     bool numeric = AsNumber(actual, a) && AsNumber(expected, b);
+    TimeSpan ta, tb;
+    const bool durations = !numeric && TimeSpan::Parse(actual, ta) && TimeSpan::Parse(expected, tb);
     if (op == "==" || op == "!=") {
         bool eq;
         if (numeric) eq = a == b || std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+        else if (durations) eq = ta == tb;
         else {
             std::vector<double> va, vb;
-            if (AsNumbers(actual, va) && AsNumbers(expected, vb) && va.size() == vb.size()) {
+            if (AsVector(actual, va) && AsVector(expected, vb)) {
+                if (va.size() == 3 && vb.size() == 4 && vb[3] == 1.0) va.push_back(1.0);
+                if (vb.size() == 3 && va.size() == 4 && va[3] == 1.0) vb.push_back(1.0);
+            }
+            if (!va.empty() && va.size() == vb.size()) {
+                // Within 1e-4 relative, or half a step of a hex channel when one side is written in hex.
+                const bool hex = (!actual.empty() && actual[0] == '#') || (!expected.empty() && expected[0] == '#');
+                const double hexTolerance = hex ? 0.5 / 255.0 : 0.0;
                 eq = true;
                 for (size_t i = 0; i < va.size(); ++i)
-                    if (std::abs(va[i] - vb[i]) > 1e-4 * std::max(1.0, std::abs(vb[i]))) eq = false;
+                    if (std::abs(va[i] - vb[i]) > std::max(hexTolerance, 1e-4 * std::max(1.0, std::abs(vb[i])))) eq = false;
             } else {
                 eq = actual == expected;
             }
@@ -305,11 +339,13 @@ bool Compare(const std::string& actual, const std::string& op, const std::string
         return true;
     }
     if (op == "<" || op == "<=" || op == ">" || op == ">=") {
-        if (!numeric) { error = "'" + actual + "' and '" + expected + "' are not both numbers"; return false; }
-        if (op == "<") result = a < b;
-        else if (op == "<=") result = a <= b;
-        else if (op == ">") result = a > b;
-        else result = a >= b;
+        if (durations) { a = static_cast<double>(ta.ticks); b = static_cast<double>(tb.ticks); }
+        else if (!numeric) { error = "'" + actual + "' and '" + expected + "' are not both numbers or durations"; return false; }
+        const bool exact = durations;  // ticks compare exactly
+        if (op == "<") result = exact ? ta < tb : a < b;
+        else if (op == "<=") result = exact ? ta <= tb : a <= b;
+        else if (op == ">") result = exact ? ta > tb : a > b;
+        else result = exact ? ta >= tb : a >= b;
         return true;
     }
     error = "unknown comparison '" + op + "'";

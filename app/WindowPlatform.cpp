@@ -466,15 +466,7 @@ void WindowPlatform::PollEvents() {
     touchList_.clear();
     for (auto& [id, t] : touches_) touchList_.push_back(t);
     Input::SetTouches(touchList_);
-
-    auto axis = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
-        float v = 0;
-        if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1;
-        if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1;
-        return v;
-    };
-    Input::SetAxisSource("Horizontal", Input::kKeyboardSource, axis(KeyCode::Left, KeyCode::A, KeyCode::Right, KeyCode::D));
-    Input::SetAxisSource("Vertical", Input::kKeyboardSource, axis(KeyCode::Down, KeyCode::S, KeyCode::Up, KeyCode::W));
+    // The keys' axes follow the keys inside Input (the same headless and in the window).
     FeedGamepadAxes();
     if (tiltKeys_) FeedKeyTilt(static_cast<float>(SDL_GetPerformanceCounter() - last_) / static_cast<float>(SDL_GetPerformanceFrequency()));
 }

@@ -85,6 +85,16 @@ void Input::BeginFrame() {
     }
 }
 
+namespace {
+// The arrow keys and W A S D drive the two axes, whoever presses them: the window, a script, a test.
+float KeyAxis(KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+    float v = 0.0f;
+    if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1.0f;
+    if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1.0f;
+    return v;
+}
+}  // namespace
+
 void Input::SetKey(KeyCode k, bool isDown) {
     InputState& s = S();
     int i = static_cast<int>(k);
@@ -92,6 +102,8 @@ void Input::SetKey(KeyCode k, bool isDown) {
     if (isDown && !s.held[i]) s.down[i] = true;
     if (!isDown && s.held[i]) s.up[i] = true;
     s.held[i] = isDown;
+    SetAxisSource("Horizontal", kKeyboardSource, KeyAxis(KeyCode::Left, KeyCode::A, KeyCode::Right, KeyCode::D));
+    SetAxisSource("Vertical", kKeyboardSource, KeyAxis(KeyCode::Down, KeyCode::S, KeyCode::Up, KeyCode::W));
 }
 
 void Input::SetAxisSource(std::string_view axis, int source, float value) {

@@ -107,12 +107,20 @@ TEST_F(Runner, CommandErrorsNameTheLine) {
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
 }
 
-TEST_F(Runner, KeysTapForOneFrameAndOddCodesReadUp) {
+TEST_F(Runner, KeysTapForOneFrameDriveTheAxesAndOddCodesReadUp) {
     Result r = Run("key Space\nframes 1\nkey A down\nframes 1\nkey A up\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "a tap is released the frame after";
     EXPECT_FALSE(Input::GetKey(KeyCode::A));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+    // Keys drive the axes headless just as in the window.
+    r = Run("key Up down\nkey A down\nframes 1\n");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    r = Run("key Up up\nkey D down\nkey A up\nframes 1\n");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    Input::SetKey(KeyCode::D, false);
     for (KeyCode odd : {KeyCode::None, KeyCode::Count, static_cast<KeyCode>(-4), static_cast<KeyCode>(9999)}) {
         EXPECT_FALSE(Input::GetKey(odd));
         EXPECT_FALSE(Input::GetKeyDown(odd));

@@ -96,12 +96,19 @@ TEST_F(Queries, WriteAndCallByName) {
     EXPECT_EQ(go->GetComponent<Ledger>()->calls, 4);
 }
 
-TEST_F(Queries, ComparisonsReadNumbersAsNumbers) {
+TEST_F(Queries, ComparisonsReadNumbersColoursAndDurationsAsSuch) {
     struct Case { const char* actual; const char* op; const char* expected; bool result; };
     const Case cases[] = {
         {"10", ">", "9", true},  {"10", "<", "9", false}, {"0.1", "==", "0.10000000149", true},
         {"1 2 3", "==", "1 2 3.00001", true}, {"abc", "contains", "b", true}, {"abc", "!=", "abc", false},
         {"true", "==", "true", true},
+        // colours in either written form
+        {"1 0 0 1", "==", "#ff0000", true}, {"1 0 0 1", "==", "#FF0000FF", true}, {"1 0 0 0.5", "==", "#ff000080", true},
+        {"1 0 0 1", "==", "#fe0000", false}, {"1 0 0", "==", "1 0 0 1", true}, {"0 0 1 1", "!=", "#0000ff", false},
+        // durations as durations, not as text
+        {"00:01:05", ">", "00:00:59", true}, {"1.00:00:00", ">", "23:59:59.9999999", true},
+        {"-00:00:01", "<", "00:00:00", true}, {"00:01:00", "==", "00:01:00.0000000", true},
+        {"10675199.02:48:05.4775807", ">=", "00:01:30", true},
     };
     for (const Case& c : cases) {
         bool r = false;
@@ -112,6 +119,7 @@ TEST_F(Queries, ComparisonsReadNumbersAsNumbers) {
     bool r;
     std::string e;
     EXPECT_FALSE(query::Compare("abc", "<", "3", r, e));
+    EXPECT_FALSE(query::Compare("00:01:00", "<", "soon", r, e));
 }
 
 TEST_F(Queries, ValuesPrintInTheirDocumentedForms) {
