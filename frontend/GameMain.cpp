@@ -318,10 +318,12 @@ void GameMain::UpdateUILayouts() {
     Show(uiUpgradeContainer, state == S::UPGRADE);
     if (state == S::MISSION && data)
         Show(uiMajorInstructionContainer, data->GameMissionData[kInstructionMissionPosition].IsLocked);
-    if (Shown(uiMajorInstructionContainer)) {
-        GameObject* missions = uiMissionContainer.Get();
-        if (MissionListBehaviour* list = missions ? missions->GetComponent<MissionListBehaviour>() : nullptr)
-            list->EnableMouseInteraction(false);
+    GameObject* missions = uiMissionContainer.Get();
+    if (MissionListBehaviour* list = missions ? missions->GetComponent<MissionListBehaviour>() : nullptr) {
+        // The pop-up holds the list still; a list shown without it (the pop-up left with the back
+        // key, and the third mission opened since) takes taps and scrolls again.
+        if (Shown(uiMajorInstructionContainer)) list->EnableMouseInteraction(false);
+        else if (state == S::MISSION) list->EnableMouseInteraction(true);
     }
     const bool garage = state == S::GARAGE || state == S::UPGRADE;
     Show(uiMainBackGround, !garage);

@@ -83,7 +83,12 @@ void MissionListBehaviour::BuildMissionItemList() {
 }
 
 void MissionListBehaviour::LateUpdate() {
-    if (IsRebuildRequired) Rebuild();
+    // The scroll view centres its nearest entry when it first starts (at the start of the next
+    // frame); the list's own centring comes after that.
+    if (IsRebuildRequired) {
+        Rebuild();
+        return;
+    }
     if (!IsRecenterRequired) return;
     IsRecenterRequired = false;
     GameObject* target = lastActiveMissionObject.Get();

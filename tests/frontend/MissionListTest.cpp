@@ -6,6 +6,7 @@
 #include "frontend/MissionItemBehaviour.h"
 #include "frontend/MissionListBehaviour.h"
 #include "platform/gui/UICenterOnChild.h"
+#include "platform/gui/UISystem.h"
 
 namespace {
 
@@ -84,7 +85,12 @@ TEST_F(MissionListTest, OpensOnTheLastUnlockedMissionFromTheThirdOn) {
     LeaveList();
     for (int m = 2; m <= 4; ++m) data->UnlockNextMission(m);  // missions 1 to 5 open
     ShowList();
+    Step(120);
     EXPECT_EQ(centred(), Entry("mission_05"));
+    // The list has glided so that mission 5 stands in the middle of the view.
+    glm::vec2 where;
+    ASSERT_TRUE(UISystem::Get().Locate(Entry("mission_05"), where));
+    EXPECT_NEAR(where.x, 640.0f, 2.0f);
 }
 
 TEST_F(MissionListTest, OnlyUnlockedMissionsStartAndNotWhileThePopUpIsOpen) {
