@@ -206,8 +206,10 @@ void InGameMain::UpdateGarbageLeftLabel() {
     if (label->activeSelf() != mission) label->SetActive(mission);
     // Called directly: the HUD may be hidden behind a panel when an item is counted.
     if (mission)
-        if (UILabelBehaviour* text = label->GetComponent<UILabelBehaviour>())
-            text->SetText(Format(Localization::Get("LABEL_INGAME_GARBAGE_LEFT"), RemainingGarbageCount()));
+        if (UILabelBehaviour* text = label->GetComponent<UILabelBehaviour>()) {
+            FormatTo(garbageLeftText_, Localization::Get("LABEL_INGAME_GARBAGE_LEFT"), RemainingGarbageCount());
+            text->SetText(garbageLeftText_);
+        }
 }
 
 void InGameMain::Start() {

@@ -302,6 +302,8 @@ private:
     int leaveToken_ = 0;
     bool leaveRestart_ = false;
 
+    std::string garbageLeftText_;  // reused: counting an item allocates nothing
+
     // A garbage item reported twice in one frame counts once.
     std::vector<Ref<GarbageBehaviour>> clearedThisFrame_;
     int64_t clearedFrame_ = -1;
