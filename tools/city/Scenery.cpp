@@ -58,8 +58,9 @@ void Ground(Out& o, const City& city) {
     for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return !IsWater(ch); })) {
         const glm::vec3 a = Layout::CellCentre(run.r1, run.c0), b = Layout::CellCentre(run.r0, run.c1);
         const Rect rc{a.x - kCell / 2, b.x + kCell / 2, a.z - kCell / 2, b.z + kCell / 2};
-        Box(o, "Land_" + std::to_string(n++), "Road", rc, -1.0f, 0.0f,
-            Material("#b4b6ba", " texture=\"asphalt\"" + Tiling(rc.d() / 6.0f, rc.w() / 6.0f)), true);
+        // Only the collider: what shows of the ground are the streets' and junctions' own
+        // surfaces, so that no pixel of the land is drawn twice under the blocks.
+        Box(o, "Land_" + std::to_string(n++), "Road", rc, -1.0f, 0.0f, "", true);
     }
     // Water: a sea bed that catches whatever goes over the edge, the water surface, and a quay
     // wall along every edge between water and land.
@@ -114,6 +115,40 @@ void Streets(Out& o, const City& city) {
                "\"/><MeshRenderer mesh=\"Plane\"><material color=\"#ffffff\" texture=\"road\"" +
                Tiling(1.0f, std::round(len / 12.0f)) + " castShadows=\"false\"/></MeshRenderer></GameObject>");
     }
+    // Junctions: a square of asphalt out to where the lane markings begin, cut back at the quay.
+    const std::string asphalt = "<MeshRenderer mesh=\"Plane\"><material color=\"#b4b6ba\" texture=\"asphalt\"";
+    for (size_t i = 0; i < net.junctions.size(); ++i) {
+        const Junction& j = net.junctions[i];
+        auto reach = [&](int dr, int dc) {
+            return l.inside(j.row + dr, j.col + dc) && IsWater(l.at(j.row + dr, j.col + dc).ch) ? kCell * 0.5f : kJunction;
+        };
+        const Rect r{j.centre.x - reach(0, -1), j.centre.x + reach(0, 1), j.centre.z - reach(1, 0), j.centre.z + reach(-1, 0)};
+        o.Line("<GameObject name=\"Junction_" + std::to_string(i) + "\"><Transform position=\"" + V(r.centre(0.01f)) + "\" scale=\"" +
+               F(r.w()) + " 1 " + F(r.d()) + "\"/>" + asphalt + Tiling(r.w() / 6.0f, r.d() / 6.0f) +
+               " castShadows=\"false\"/></MeshRenderer></GameObject>");
+    }
+    // Quay strips: the paved edge between a street's kerb and the water.
+    int q = 0;
+    for (int r = 0; r < l.height; ++r)
+        for (int c = 0; c < l.width; ++c) {
+            const char ch = l.at(r, c).ch;
+            if (!IsStreetChar(ch) || ch == '+') continue;
+            const glm::vec3 m = Layout::CellCentre(r, c);
+            const float h = kCell * 0.5f;
+            const float kerb = KerbHalfWidth(l, net, r, c, ch == '|' || ch == '!');
+            const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
+            for (int k = 0; k < 4; ++k) {
+                if (!l.inside(r + dr[k], c + dc[k]) || !IsWater(l.at(r + dr[k], c + dc[k]).ch)) continue;
+                Rect strip{m.x - h, m.x + h, m.z - h, m.z + h};
+                if (dr[k] == -1) strip.z0 = m.z + kerb;
+                if (dr[k] == 1) strip.z1 = m.z - kerb;
+                if (dc[k] == -1) strip.x1 = m.x - kerb;
+                if (dc[k] == 1) strip.x0 = m.x + kerb;
+                o.Line("<GameObject name=\"Quayside_" + std::to_string(q++) + "\"><Transform position=\"" + V(strip.centre(0.01f)) +
+                       "\" scale=\"" + F(strip.w()) + " 1 " + F(strip.d()) + "\"/>" + asphalt + Tiling(strip.w() / 6.0f, strip.d() / 6.0f) +
+                       " castShadows=\"false\"/></MeshRenderer></GameObject>");
+            }
+        }
     // Blocks: raised to the kerb, paved as sidewalk, lawn or yard; driveable like the streets.
     int n = 0;
     for (const CellRun& run : Runs(l, [&](int r, int c, char ch) { (void)r; (void)c; return !IsStreetChar(ch) && !IsWater(ch); })) {
