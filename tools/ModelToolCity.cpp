@@ -9,7 +9,7 @@ namespace {
 constexpr float kTau = 6.2831853f;
 constexpr uint32_t kMetal = 0x5b6168, kDarkMetal = 0x33373c, kWood = 0x9a6b3f, kLeaves = 0x4f9a3a, kLeavesDark = 0x3d7d2e,
                    kBark = 0x6b4a2e, kOrange = 0xff6a13, kWhite = 0xf4f4f0, kRed = 0xd6322e, kYellow = 0xf2c318,
-                   kGlass = 0x2b3d52, kConcrete = 0xb9b6ae, kRoof = 0x8c4b3a, kFrame = 0xe9e4da;
+                   kGlass = 0x2b3d52, kRoof = 0x8c4b3a, kFrame = 0xe9e4da;
 
 ModelBuilder Start(const char* name) {
     ModelBuilder b(name);
