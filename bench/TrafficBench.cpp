@@ -124,6 +124,7 @@ void BM_TrafficSoak(benchmark::State& state) {
                 t.last = car->NextPathPoint;
                 const float v = glm::length(car->gameObject()->GetComponent<Rigidbody>()->velocity());
                 t.still = v < 0.5f ? t.still + dt : 0.0;
+                t.longest = std::max(t.longest, t.still);
                 // How far the car is off its loop: the nearest of the segments around it.
                 if (s % 10 == 0) {
                     const glm::vec3 p = car->transform()->position();
