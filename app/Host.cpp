@@ -127,8 +127,12 @@ int RunHost(const std::vector<std::string>& args) {
 
     // 2. Application state: data directory, content, service options.
     Log::SetEcho(true);
-    Log::SetEchoLevel(cl.headless ? LogLevel::Warning : LogLevel::Info);
-    if (const char* lvl = std::getenv("VARDELLO_LOG"); lvl && std::string(lvl) == "debug") Log::SetEchoLevel(LogLevel::Debug);
+    // The terminal hears only real problems; VARDELLO_LOG=info or =debug tells more.
+    Log::SetEchoLevel(LogLevel::Warning);
+    if (const char* lvl = std::getenv("VARDELLO_LOG")) {
+        if (std::string(lvl) == "debug") Log::SetEchoLevel(LogLevel::Debug);
+        else if (std::string(lvl) == "info") Log::SetEchoLevel(LogLevel::Info);
+    }
     Application::SetHeadless(cl.headless);
     std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
     if (!MakeDirs(dataDir, error)) return FailStart("data directory: " + error);

@@ -36,7 +36,7 @@ GL_FLAGS=()
 
 run_window() {  # scene script
     # The pictures are compared at fixed settings: every effect on, the 3D view at full size.
-    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" "${GL_FLAGS[@]}" --quality-ceiling 5 --render-scale 100 --scene "$1" --script "$2" --data-dir "$TMP/data" \
+    VARDELLO_LOG=info xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" "${GL_FLAGS[@]}" --quality-ceiling 5 --render-scale 100 --scene "$1" --script "$2" --data-dir "$TMP/data" \
         >"$TMP/out.txt" 2>&1 || { cat "$TMP/out.txt"; echo "FAIL: the windowed run failed"; exit 1; }
     if [ "$MODE" = gles ]; then
         grep -q "OpenGL ES" "$TMP/out.txt" || { cat "$TMP/out.txt"; echo "FAIL: --gles did not give an OpenGL ES context"; exit 1; }
