@@ -30,8 +30,6 @@ const MessageId kOnResumeGame("OnResumeGame");
 const MessageId kStopEngineSound("StopEngineSound");
 const MessageId kSetText("SetText");
 const MessageId kSetPriceValue("SetPriceValue");
-// Traffic cars answer it with their hit sound's volume.
-const MessageId kSetHitSoundVolume("SetHitSoundVolume");
 
 // The developer page of the game's maker in the app store.
 constexpr const char* kMoreGamesUrl = "https://play.google.com/store/apps/developer?id=Vardello+Games";
@@ -39,6 +37,16 @@ constexpr float kSelectedOpacity = 1.0f;
 constexpr float kUnselectedOpacity = 0.7f;
 constexpr int kHighQuality = 4;
 constexpr int kLowQuality = 1;
+
+/// The audio source a component's field of that name refers to, or null.
+AudioSource* FieldAudioSource(Component* c, std::string_view field) {
+    if (!c || !c->IsAlive()) return nullptr;
+    const MemberInfo* m = c->GetClassInfo()->FindMember(field);
+    if (!m || !m->address || m->type->kind != TypeKind::ComponentRef || !m->type->refTarget ||
+        m->type->refTarget->name != AudioSource::ClassName())
+        return nullptr;
+    return static_cast<Ref<AudioSource>*>(m->address(c))->Get();
+}
 
 void SetOpacity(GameObject* button, float alpha) {
     if (!button) return;
@@ -348,8 +356,10 @@ void InGameMain::SetSoundValues() {
         if (AudioSource* s = ref.Get()) s->volume = gd->MusicValue;
     for (const Ref<GarbageBehaviour>& ref : MissionGarbageList_)
         if (GarbageBehaviour* g = ref.Get()) g->SetSoundVolume(gd->SoundFxValue);
+    // Traffic cars sit above this folder: their hit sound is reached through the field table.
     for (GameObject* npc : GameObject::FindGameObjectsWithTag("NPCCars"))
-        npc->SendMessage(kSetHitSoundVolume, gd->SoundFxValue);
+        for (const auto& owned : npc->components())
+            if (AudioSource* hit = FieldAudioSource(owned.get(), "hitSound")) hit->volume = gd->SoundFxValue;
     for (const Ref<GameObject>& ref : SweeperCarList)
         if (GameObject* car = ref.Get())
             if (CarControll* cc = car->GetComponent<CarControll>())

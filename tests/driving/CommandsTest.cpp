@@ -72,6 +72,13 @@ TEST_F(CommandsTest, OptionsOpenFromPauseOnlyAndBackSavesWhatChanged) {
     c->SettingsSliderMusic->SetValue(0.75f);
     EXPECT_FLOAT_EQ(profile()->MusicValue, 0.75f);
     EXPECT_FLOAT_EQ(ambient->volume, 0.75f);
+    // The effects volume reaches the traffic's hit sounds too.
+    c->SettingsSliderSoundFX->SetValue(0.3f);
+    AudioSource* hit = nullptr;
+    for (GameObject* car : GameObject::FindGameObjectsWithTag("NPCCars"))
+        if (Transform* t = car->transform()->Find("Sounds/Hit")) hit = t->gameObject()->GetComponent<AudioSource>();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->volume, 0.3f);
     // Tilt steering shows its sensitivity row.
     c->SettingsTiltSteeringToggle->Set(true);
     EXPECT_TRUE(c->TiltSteeringContainer->activeSelf());
