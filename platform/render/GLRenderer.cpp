@@ -111,6 +111,7 @@ bool GLRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &skyVao_);  // the sky's triangle comes from gl_VertexID alone
     glUseProgram(lit_.id);
     glUniform1i(lit_.U("uTexture"), 0);  // samplers stay on units 0 and 1
+    texturedLoc_ = lit_.U("uTextured");
     glUniform1i(lit_.U("uShadowMap"), 1);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -388,7 +389,11 @@ void GLRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstByte, 
             ++j;
         const GpuMesh& m = MeshFor(items[i].mesh);
         BindInstances(m, firstByte + i * sizeof(Instance));
-        if (textured) glBindTexture(GL_TEXTURE_2D, TextureFor(items[i].texture));
+        if (textured) {
+            unsigned tex = TextureFor(items[i].texture);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1f(texturedLoc_, tex != white_ ? 1.0f : 0.0f);
+        }
         bool twoSided = items[i].twoSided;
         if (twoSided) glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));

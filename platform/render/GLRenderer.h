@@ -74,6 +74,7 @@ private:
                  const glm::vec3& sunDir, const glm::vec3& sunColor);
 
     Program lit_, shadow_, particle_, sky_;
+    int texturedLoc_ = -1;  // lit shader: whether the run's texture is sampled at all
     unsigned skyVao_ = 0;
     std::vector<GpuMesh> meshes_;    // by mesh handle; vao 0 = not uploaded yet
     std::vector<unsigned> textures_; // by texture handle; 0 = not loaded yet

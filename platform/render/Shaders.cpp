@@ -50,6 +50,7 @@ in vec4 vColor;
 in vec2 vShading;              // lit (1) or unlit (0), glossiness
 
 uniform sampler2D uTexture;
+uniform float uTextured;       // 0: the run's texture is plain white, so it is not sampled
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;        // direction the light travels
 uniform vec3 uLightColor;
@@ -78,7 +79,8 @@ float Shadow(vec3 n) {
 }
 
 void main() {
-    vec4 base = vColor * texture(uTexture, vUV);
+    vec4 base = vColor;
+    if (uTextured > 0.5) base *= texture(uTexture, vUV);
     vec3 n = normalize(vNormal);
     vec3 color = base.rgb;
     float gloss = vShading.y;
