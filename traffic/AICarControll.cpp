@@ -1,5 +1,7 @@
 #include "traffic/AICarControll.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/Collider.h"
@@ -19,6 +21,7 @@ void AICarControll::Bind(ClassBinder<AICarControll>& b) {
     b.Field("MassCenter", &AICarControll::MassCenter);
     b.Field("hitSound", &AICarControll::hitSound);
     b.Property("rigidbody", &AICarControll::rigidbody, &AICarControll::SetRigidbody);
+    b.Message("SetHitSoundVolume", &AICarControll::SetHitSoundVolume);
 }
 
 Ref<Rigidbody> AICarControll::rigidbody() const {
@@ -47,6 +50,10 @@ void AICarControll::LateUpdate() {
     if (!rb) return;
     const glm::vec3 com = mc->transform()->localPosition();
     if (rb->centerOfMass() != com) rb->SetCenterOfMass(com);
+}
+
+void AICarControll::SetHitSoundVolume(float volume) {
+    if (AudioSource* s = hitSound.Get()) s->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AICarControll::OnCollisionEnter(const Collision& c) {

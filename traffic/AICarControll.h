@@ -26,6 +26,9 @@ class AICarControll : public Component {
     Ref<Rigidbody> rigidbody() const;
     void SetRigidbody(Ref<Rigidbody> rb);
 
+    /// The driving scene's sound-effects volume (0..1) for the hit sound.
+    void SetHitSoundVolume(float volume);
+
     void Awake() override;
     void LateUpdate() override;
     void OnCollisionEnter(const Collision& c) override;

@@ -86,6 +86,14 @@ void CarTraficManager::Bind(ClassBinder<CarTraficManager>& b) {
     b.Property("IsParked", &CarTraficManager::IsParked);
     b.Message("OnPauseGame", &CarTraficManager::OnPauseGame);
     b.Message("OnResumeGame", &CarTraficManager::OnResumeGame);
+    b.Message("SetHitSoundVolume", &CarTraficManager::SetHitSoundVolume);
+}
+
+void CarTraficManager::SetHitSoundVolume(float volume) {
+    AudioSource* s = engineSound.Get();
+    if (!s) return;
+    if (engineVolume_ < 0.0f) engineVolume_ = s->volume;
+    s->volume = engineVolume_ * std::clamp(volume, 0.0f, 1.0f);
 }
 
 // ---- Creation ----

@@ -65,6 +65,8 @@ class CarTraficManager : public Component {
     float engineMinPitch = 0.7f;
     float engineMaxPitch = 1.5f;
 
+    /// The driving scene's sound-effects volume (0..1): the engine plays at its own volume times it.
+    void SetHitSoundVolume(float volume);
     void OnPauseGame() { bpause = true; }
     void OnResumeGame() { bpause = false; }
     /// The active children of SplineRoot in child order; empty when it is not set.
@@ -105,6 +107,7 @@ private:
     Ref<Rigidbody> body_;
     bool bodyLooked_ = false;
     bool parked_ = false;
+    float engineVolume_ = -1.0f;              // the engine source's own volume, taken on first use
     uint32_t farMask_ = 0, nearMask_ = 0;
     size_t farNames_ = 0, nearNames_ = 0;    // mask list sizes the masks were built from
     int farCount_ = 0;                        // rays of the far fan in rays_

@@ -38,6 +38,10 @@ TEST_F(AICarControllTest, KnocksWhenTheSweeperHitsItButNotOnTheRoad) {
     }
     EXPECT_TRUE(knocked);
     EXPECT_FALSE(resting->hitSound->isPlaying());
+
+    // The driving scene sets the effects volume on every "NPCCars" object by message.
+    resting->gameObject()->SendMessage(MessageId("SetHitSoundVolume"), 0.25f);
+    EXPECT_FLOAT_EQ(resting->hitSound->volume, 0.25f);
 }
 
 }  // namespace
