@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include <stb_image_write.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
@@ -90,6 +92,25 @@ TEST_F(ModelLoading, ConvertsIntoTheGameFrameWithHierarchyMaterialAndNormals) {
     EXPECT_TRUE(m.materials[0].paint);
     EXPECT_FLOAT_EQ(m.materials[0].baseColor.g, 0.25f);
     EXPECT_EQ(m.TriangleCount(), 1u);
+}
+
+TEST_F(ModelLoading, BaseColourTextureIsDecodedTopRowFirst) {
+    // 2 x 2 pixels: red, green on the top row; blue, white below.
+    const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::string png;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+                           &png, 2, 2, 4, px, 8);
+    std::string text = Gltf().Text();
+    std::string images = R"("images":[{"uri":"data:image/png;base64,)" + Base64(png) + R"("}],"textures":[{"source":0}],)";
+    text.replace(text.find("\"materials\""), 0, images);
+    text.replace(text.find("\"baseColorFactor\""), 0, R"("baseColorTexture":{"index":0},)");
+    Model m;
+    std::string error;
+    ASSERT_TRUE(ModelLoader::Parse(text, false, "", "textured.gltf", m, error)) << error;
+    ASSERT_EQ(m.materials[0].image, 0);
+    ASSERT_EQ(m.images.size(), 1u);
+    EXPECT_EQ(m.images[0].width, 2);
+    EXPECT_EQ(m.images[0].rgba, std::vector<uint8_t>(px, px + 16));
 }
 
 TEST_F(ModelLoading, GltfReadsItsBufferFromBesideIt) {
