@@ -102,6 +102,7 @@ TEST_F(CarTraficManagerTest, FarFanLetsGoNearFanBrakesAndOnlyTheFirstObjectCount
         {"player's car 25 m ahead", Block("P", "PlayerCar", {0, 1, 25}, carSize), false, false, 0.4f, 100.0f},
         {"player's car 10 m ahead", Block("P", "PlayerCar", {0, 1, 10}, carSize), false, true, 0.4f, 500.0f},
         {"traffic car 25 m ahead", Block("N", "NPC-Cars", {0, 1, 25}, carSize), false, false, 0.4f, 100.0f},
+        {"traffic car 10 m ahead", Block("N", "NPC-Cars", {0, 1, 10}, carSize), false, true, 0.4f, 500.0f},
         {"wall 10 m ahead", Block("W", "WallLayer", {0, 1, 10}, {6, 3, 1}), true, true, 0.5f, 500.0f},
         {"car hidden behind a wall", Block("W", "WallLayer", {0, 1, 20}, {8, 3, 1}) + Block("N", "NPC-Cars", {0, 1, 25}, carSize),
          true, false, 0.6f, 0.0f},
