@@ -265,8 +265,19 @@ void StreetFurniture(Out& o, const City& city, bool breakable) {
         const float yaw = glm::degrees(std::atan2(-right.x, -right.z));   // facing the street
         int slot = 0;
         for (float t = phase; t <= len - 4.0f; t += kPropSpacing, ++slot) {
-            // Every fourth slot a lamp, two slots on a prop: one of each about every 50 m.
-            if (slot % 2 == 1) continue;
+            // Every fourth slot a lamp, two slots on a prop: one of each about every 50 m; a bus
+            // stop in the first free slot of the busy districts' streets.
+            if (slot % 2 == 1) {
+                const int d = s.side[lane.dir];
+                if (!breakable && slot == 1 && !s.narrow && len > 50.0f && Hash01(lane.street, lane.dir, 13) < 0.4f &&
+                    (d == MarketSquare || d == Station || d == OldTown || d == Harbour)) {
+                    glm::vec3 p = lane.start + lane.heading * t + right * (toKerb + 1.4f);
+                    p.y = kKerb;
+                    o.Line("<GameObject name=\"BusStop_" + std::to_string(n++) + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) +
+                           "\" rotation=\"0 " + F(yaw) + " 0\"/><BoxCollider size=\"3 2.6 1.4\" center=\"0 1.3 -0.2\"/><MeshRenderer model=\"models/Prop_BusStop\"/></GameObject>");
+                }
+                continue;
+            }
             const bool lamp = slot % 4 == 0;
             if (lamp == breakable) continue;
             const glm::vec3 base = lane.start + lane.heading * t;
