@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Resources.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool CatalogueReader::ParseFloat(std::string_view text, float& out) {
     }
     if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.')) return false;
     float value = 0.0f;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto r = numbertext::FromChars(s.data(), s.data() + s.size(), value);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return false;
     out = negative ? -value : value;
     return true;

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "core/Durations.h"
+#include "platform/engine/NumberText.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ template <class F> bool ParseReal(std::string_view s, F& out) {
     if (s == "-INF") { out = -std::numeric_limits<F>::infinity(); return true; }
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    auto r = numbertext::FromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

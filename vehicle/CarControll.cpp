@@ -390,7 +390,7 @@ void CarControll::DriveStep() {
         InputStep();
     }
 
-    if (rb && bBreak && static_cast<int>(glm::length(rb->velocity())) == 0) {
+    if (rb && bBreak && glm::length(rb->velocity()) < 1.0f) {
         bBreak = false;
         SetRearBrakes(0.0f);
     }

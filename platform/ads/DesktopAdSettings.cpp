@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/StoredSettings.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string_view Trim(std::string_view s) {
 
 bool ReadNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [p, ec] = numbertext::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Transform.h"
 
 namespace {
@@ -55,7 +56,9 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     T value{};
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>) r = numbertext::FromChars(text.data(), text.data() + text.size(), value);
+    else r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return false;

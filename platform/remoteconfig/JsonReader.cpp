@@ -1,6 +1,7 @@
 // Recursive-descent JSON reader with line/column errors.
 #include "platform/remoteconfig/JsonReader.h"
 
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Utf8.h"
 
 #include <algorithm>
@@ -273,7 +274,7 @@ private:
         if (end == pos_) return Fail("malformed number");
         std::string_view text = s_.substr(start, end - start);
         double value = 0.0;
-        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [p, ec] = numbertext::FromChars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(value))
             return Fail("number " + std::string(text) + " is out of range");
         pos_ = end;
@@ -330,6 +331,6 @@ bool JsonReader::Parse(std::string_view text, JsonValue& out, std::string& error
 
 bool JsonReader::ParseNumber(std::string_view text, double& value) {
     if (text.empty() || Parser::ScanNumber(text, 0) != text.size()) return false;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [p, ec] = numbertext::FromChars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(value);
 }
