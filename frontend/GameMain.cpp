@@ -542,6 +542,9 @@ void GameMain::FinishPurchase(int32_t price, const SweeperData& record) {
     data->GameSweeperSettings.Set(data->SelectedSweeperIndex, record);
     data->PlayerCoins -= price;
     data->SaveGameData();
+    // A refusal still on screen no longer holds.
+    Show(uiGarageMessage, false);
+    garageMessageTimeLeft_ = 0.0f;
     UpdateUILayouts();
 }
 
