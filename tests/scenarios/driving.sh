@@ -33,6 +33,19 @@ done
 { "$game" --headless --frames 1 --data-dir "$work/cl" --mission 1 --sweeper Bulldozer 2>&1 || true; } | grep -q "unknown sweeper 'Bulldozer'; the sweepers are Sweeper_Mini" ||
     fail "an unknown sweeper is not named with the valid ones"
 
+# A locked mission and sweeper are a test start: allowed, and said so in the log.
+cat > "$work/locked.txt" <<'SCRIPT'
+frames 3
+expect #InGameMain:InGameMain.IsSetUp == true
+expect Sweeper_Titan.active == true
+expect Sweeper_Mini.active == false
+expect #InGameMain:InGameMain.actualMissionStartPoint == City/Points/Start_Station
+expect log contains "locked sweeper Sweeper_Titan"
+expect log contains "locked mission 5"
+quit
+SCRIPT
+DATA="$work/locked-data" run locked --mission 5 --sweeper titan
+
 # ---- Where the sweeper stands and its brush sweeps (the same in every headless run) ----------
 cat > "$work/probe.txt" <<'SCRIPT'
 wait 1.5
