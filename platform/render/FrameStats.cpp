@@ -13,6 +13,13 @@ FrameStats& FrameStats::Get() {
 void FrameStats::Clear() { *this = FrameStats(); }
 
 void FrameStats::AddFrame(float workMs, float intervalMs, int drawCalls, int sceneWidth, int sceneHeight) {
+    // Room for the whole run at once: a steady frame allocates nothing.
+    if (run_.capacity() == 0) {
+        run_.reserve(kRunLimit);
+        recent_.reserve(kRecent);
+        recentInterval_.reserve(kRecent);
+        scratch_.reserve(kRunLimit);
+    }
     if (recent_.size() < kRecent) {
         recent_.push_back(workMs);
         recentInterval_.push_back(intervalMs);
