@@ -116,7 +116,7 @@ void Streets(Out& o, const City& city) {
                Tiling(1.0f, std::round(len / 12.0f)) + " castShadows=\"false\"/></MeshRenderer></GameObject>");
     }
     // Junctions: a square of asphalt out to where the lane markings begin, cut back at the quay.
-    const std::string asphalt = "<MeshRenderer mesh=\"Plane\"><material color=\"#b4b6ba\" texture=\"asphalt\"";
+    const std::string asphalt = "<MeshRenderer mesh=\"Plane\"><material color=\"#ffffff\" texture=\"asphalt\"";
     for (size_t i = 0; i < net.junctions.size(); ++i) {
         const Junction& j = net.junctions[i];
         auto reach = [&](int dr, int dc) {
