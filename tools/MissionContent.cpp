@@ -2,7 +2,7 @@
 // Prefabs/Missions/Freeplay, from the city's garbage and pile spots, the city's named points,
 // the catalogue and the mission content table of content/README.md.
 //   vardello_missions --out <generated-content> [--readme FILE] [--catalogue FILE]
-//                     [--spots FILE] [--city FILE]
+//                     [--spots FILE] [--city FILE] [--graph FILE]
 // Run at build time after the city tool; the same inputs always give the same files.
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,11 @@ namespace fs = std::filesystem;
 constexpr float kPointClearance = 12.0f;   // no garbage this close to a start, water or trash point
 constexpr float kItemSpacing = 2.5f;       // least distance between two items of a mission
 constexpr float kPileRadius = 1.1f;        // the items of a pile lie round its spot at this distance
+// Larger missions lay their garbage in small heaps of two or three items along the lane, so a
+// route of a hundred items is not a hundred stops: this many metres apart along the lane.
+constexpr float kClusterStep = 1.7f;
+constexpr int kClusterTwoFrom = 30;        // missions of this many items lay two a spot
+constexpr int kClusterThreeFrom = 60;      // and three from here on
 constexpr int kFreeplayStartPiles = 10;
 constexpr float kFreeplayRespawnDistance = 150.0f;
 const char* kFreeplayStart = "Start_Depot";
@@ -199,6 +204,39 @@ void ReadSpots(const std::string& path, std::vector<Spot>& garbage, std::vector<
     }
 }
 
+/// The lane-centre segments of the road graph (for the lane's direction at a spot).
+struct Segment { glm::vec2 a, b; };
+
+std::vector<Segment> ReadGraph(const std::string& path) {
+    pugi::xml_document doc = Load(path);
+    pugi::xml_node root = doc.child("RoadGraph");
+    std::vector<glm::vec2> nodes;
+    for (pugi::xml_node n : root.children("Node")) nodes.emplace_back(n.attribute("x").as_float(), n.attribute("z").as_float());
+    std::vector<Segment> segments;
+    for (pugi::xml_node l : root.children("Link")) {
+        const size_t a = l.attribute("from").as_uint(), b = l.attribute("to").as_uint();
+        if (a < nodes.size() && b < nodes.size() && a != b) segments.push_back({nodes[a], nodes[b]});
+    }
+    if (segments.empty()) Fail(path + ": no links");
+    return segments;
+}
+
+/// Distance from a ground point to the nearest lane centre, and that lane's direction.
+float NearestLane(const std::vector<Segment>& lanes, const glm::vec2& p, glm::vec2* direction) {
+    float best = 1e9f;
+    for (const Segment& s : lanes) {
+        const glm::vec2 e = s.b - s.a;
+        const float len2 = glm::dot(e, e);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - s.a, e) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(p - (s.a + e * t));
+        if (d < best) {
+            best = d;
+            if (direction && len2 > 0.0f) *direction = e / std::sqrt(len2);
+        }
+    }
+    return best;
+}
+
 glm::vec3 ParseVec(const char* text) {
     glm::vec3 v(0.0f);
     std::sscanf(text, "%f %f %f", &v.x, &v.y, &v.z);
@@ -305,18 +343,23 @@ std::string MissionPointXml(const glm::vec3& p) {
 
 struct Layout {
     std::vector<Spot> garbage, piles;
+    std::vector<Segment> lanes;
     std::map<std::string, glm::vec3> points;
     int cargo[kKindCount] = {};
 };
+
+bool NearAnyPoint(const Layout& l, const glm::vec3& p) {
+    for (const auto& [name, at] : l.points)
+        if (FlatDistance(p, at) < kPointClearance) return true;
+    return false;
+}
 
 /// Spots of a district that keep clear of the named points, nearest to `from` first.
 std::vector<Spot> Candidates(const Layout& l, const std::string& district, const glm::vec3& from) {
     std::vector<Spot> out;
     for (const Spot& s : l.garbage) {
         if (s.district != district) continue;
-        bool clear = true;
-        for (const auto& [name, p] : l.points) clear = clear && FlatDistance(s.p, p) >= kPointClearance;
-        if (clear) out.push_back(s);
+        if (!NearAnyPoint(l, s.p)) out.push_back(s);
     }
     std::stable_sort(out.begin(), out.end(), [&](const Spot& a, const Spot& b) {
         return FlatDistance(a.p, from) < FlatDistance(b.p, from);
@@ -351,22 +394,38 @@ std::string BuildMission(const Layout& l, const ContentRow& row, const MissionRe
         for (int i = (k == kSmall ? row.stains : 0); i < row.counts[k]; ++i) prefabs.push_back(PrefabFor(k, i));
     random.Shuffle(prefabs);
 
-    std::vector<glm::vec3> taken;
+    // Items per spot: one for the small missions, heaps of two or three along the lane later.
+    const int perSpot = items >= kClusterThreeFrom ? 3 : items >= kClusterTwoFrom ? 2 : 1;
+    if (perSpot > 1 && l.lanes.empty()) Fail(where + ": heaps of garbage need the city's road graph");
+    const float spotSpacing = kItemSpacing + (perSpot > 1 ? 2.0f * kClusterStep : 0.0f);
+    std::vector<glm::vec3> taken;         // the items, in laying order
+    std::vector<glm::vec3> spotsUsed;
     std::vector<glm::vec3> firstDistrict;
     const int nd = static_cast<int>(row.districts.size());
     for (int d = 0; d < nd; ++d) {
         const int quota = items / nd + (d < items % nd ? 1 : 0);
-        int got = 0;
+        int got = 0, spots = 0;
         for (const Spot& s : Candidates(l, row.districts[static_cast<size_t>(d)], start)) {
             if (got == quota) break;
-            if (NearAny(s.p, taken, kItemSpacing)) continue;
-            taken.push_back(s.p);
-            if (d == 0) firstDistrict.push_back(s.p);
-            ++got;
+            if (NearAny(s.p, spotsUsed, spotSpacing)) continue;
+            spotsUsed.push_back(s.p);
+            ++spots;
+            glm::vec2 lane(0.0f, 1.0f);
+            const float laneDistance = perSpot > 1 ? NearestLane(l.lanes, glm::vec2(s.p.x, s.p.z), &lane) : 0.0f;
+            const float offsets[3] = {0.0f, kClusterStep, -kClusterStep};
+            for (int k = 0; k < perSpot && got < quota; ++k) {
+                const glm::vec3 p = s.p + glm::vec3(lane.x, 0.0f, lane.y) * offsets[k];
+                // Along the lane only while the lane runs on: no heap spills round a corner.
+                if (k > 0 && NearestLane(l.lanes, glm::vec2(p.x, p.z), nullptr) > laneDistance + 0.3f) continue;
+                if (k > 0 && NearAnyPoint(l, p)) continue;
+                taken.push_back(p);
+                if (d == 0) firstDistrict.push_back(p);
+                ++got;
+            }
         }
         if (got < quota)
-            Fail(where + ": district " + row.districts[static_cast<size_t>(d)] + " has " + std::to_string(got) +
-                 " free garbage spots, the mission needs " + std::to_string(quota) + " there");
+            Fail(where + ": district " + row.districts[static_cast<size_t>(d)] + " has " + std::to_string(spots) +
+                 " free garbage spots, the mission needs " + std::to_string(quota) + " items there");
     }
 
     glm::vec3 middle(0.0f);
@@ -429,7 +488,7 @@ std::string BuildFreeplay(const Layout& l) {
 }
 
 int Run(int argc, char** argv) {
-    std::string out, readme = "content/README.md", catalogue = "content/raw/GameSettings.xml", spots, city;
+    std::string out, readme = "content/README.md", catalogue = "content/raw/GameSettings.xml", spots, city, graph;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -441,11 +500,13 @@ int Run(int argc, char** argv) {
         else if (a == "--catalogue") catalogue = value();
         else if (a == "--spots") spots = value();
         else if (a == "--city") city = value();
-        else Fail("unknown argument " + a + " (use --out DIR [--readme FILE] [--catalogue FILE] [--spots FILE] [--city FILE])");
+        else if (a == "--graph") graph = value();
+        else Fail("unknown argument " + a + " (use --out DIR [--readme FILE] [--catalogue FILE] [--spots FILE] [--city FILE] [--graph FILE])");
     }
     if (out.empty()) Fail("--out DIR is required");
     if (spots.empty()) spots = out + "/city/Spots.xml";
     if (city.empty()) city = out + "/Prefabs/City/City.xml";
+    if (graph.empty()) graph = out + "/city/RoadGraph.xml";
 
     Layout l;
     std::map<int, int> suggested;
@@ -455,6 +516,7 @@ int Run(int argc, char** argv) {
     ReadCatalogue(catalogue, missions, l.cargo);
     ReadSpots(spots, l.garbage, l.piles);
     l.points = ReadPoints(city);
+    if (fs::exists(graph)) l.lanes = ReadGraph(graph);
 
     std::map<int, const ContentRow*> byNumber;
     for (const ContentRow& r : rows) {

@@ -273,6 +273,18 @@ TEST_F(BuiltMissionContentTest, EveryMissionHoldsTheTableAndLiesOnTheRoad) {
             const glm::vec3 p = g->transform()->position();
             EXPECT_TRUE(onRoad(p, what)) << name << " " << g->name() << " at " << p.x << " " << p.z << ": " << what;
         }
+        // From 30 items on the garbage lies in heaps along the lane: most items have a close neighbour.
+        int inHeaps = 0;
+        for (GarbageBehaviour* a : c.items) {
+            for (GarbageBehaviour* b : c.items) {
+                if (a != b && glm::distance(a->transform()->position(), b->transform()->position()) < 1.8f) {
+                    ++inHeaps;
+                    break;
+                }
+            }
+        }
+        if (row.items >= 30) EXPECT_GT(inHeaps, row.items / 2) << name;
+        else EXPECT_EQ(inHeaps, 0) << name;
         EXPECT_TRUE(GameObject::FindWithTag("MissionPoint"));
         DestroyImmediate(mission);
     }
