@@ -82,6 +82,11 @@ void QuietSoundProbing() {
 
 bool WindowPlatform::Init(const HostConfig& config, std::string& error) {
     // 1. SDL: video and events always; controllers and sensors when the machine has them.
+    // The phone's back key comes to the game (as Escape) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // In the background the host loop itself stops drawing (Suspended): SDL must not block the
+    // game's thread inside its event poll first, or the profile would be saved only on return.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
