@@ -208,6 +208,13 @@ void DepotLook(Out& o, const City& city) {
             const std::string gid = id + "_" + std::to_string(k);
             Shape(o, "Garage_" + gid, "Box", {x, kKerb + 3.0f, in.z1 - 4.0f}, {12.0f, 6.0f, 8.0f}, {}, "#d9a441", true);
             Shape(o, "GarageDoor_" + gid, "Box", {x, kKerb + 2.2f, in.z1 - 8.05f}, {8.0f, 4.4f, 0.12f}, {}, "#5b5f66", false);
+            // A sweeper parked in front of every other garage, nose to the door.
+            if (k % 2 == 0) {
+                static const char* const kParked[] = {"Sweeper_City", "Sweeper_Compact", "Sweeper_Heavy"};
+                o.Line("<GameObject name=\"Parked_" + gid + "\" layer=\"WallLayer\"><Transform position=\"" +
+                       V({x, kKerb, in.z1 - 13.0f}) + "\"/><BoxCollider size=\"2.2 2.4 5\" center=\"0 1.2 0\"/><MeshRenderer model=\"models/" +
+                       kParked[(k / 2) % 3] + "\"/></GameObject>");
+            }
         }
     }
 }

@@ -276,6 +276,13 @@ void StreetFurniture(Out& o, const City& city, bool breakable) {
                     o.Line("<GameObject name=\"BusStop_" + std::to_string(n++) + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) +
                            "\" rotation=\"0 " + F(yaw) + " 0\"/><BoxCollider size=\"3 2.6 1.4\" center=\"0 1.3 -0.2\"/><MeshRenderer model=\"models/Prop_BusStop\"/></GameObject>");
                 }
+                // Street trees in the free slots along the square, the station and the park.
+                if (!breakable && slot != 1 && !s.narrow && (d == MarketSquare || d == Station || d == Park)) {
+                    glm::vec3 p = lane.start + lane.heading * t + right * (toKerb + 1.2f);
+                    p.y = kKerb;
+                    o.Line("<GameObject name=\"StreetTree_" + std::to_string(n++) + "\" layer=\"WallLayer\"><Transform position=\"" + V(p) +
+                           "\" rotation=\"0 " + F(360.0f * Hash01(lane.street, slot, 14)) + " 0\"/><BoxCollider size=\"0.6 3 0.6\" center=\"0 1.5 0\"/><MeshRenderer model=\"models/Prop_Tree\"/></GameObject>");
+                }
                 continue;
             }
             const bool lamp = slot % 4 == 0;
