@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "driving/AttractMode.h"
+#include "driving/InGameMain.h"
 #include "data/InGameSweeper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -36,14 +37,23 @@ constexpr float kPlanDeceleration = 2.2f;
 // Seconds between looks for windows to answer, and for a better goal.
 constexpr float kWindowCheck = 0.4f;
 constexpr float kGoalCheck = 0.5f;
-// Seconds the car waits behind another before trying to pass it.
+// Seconds before the same window button is pressed again.
+constexpr float kAnswerPatience = 25.0f;
+// Seconds the car waits behind another before passing it, how long the pass takes, and how far
+// to the left of the route it drives meanwhile (one lane).
 constexpr float kPatience = 5.0f;
+constexpr float kPassSeconds = 6.0f;
+constexpr float kPassOffset = 4.0f;
 // Back-outs at one spot (within this many metres) before the recovery key is pressed.
 constexpr float kSameSpot = 6.0f;
 constexpr int kBackOutsBeforeRecovery = 3;
+// The route left must shrink by this many metres within this many seconds.
+constexpr float kProgressStep = 5.0f;
+constexpr float kNoProgressSeconds = 25.0f;
 // The buttons of the windows that hold the drive, most wanted first.
+// Out of fuel it waits for the free tanker rather than spend the mission's coins.
 constexpr GAME_EVENT kAnswers[] = {GAME_EVENT::BTN_INGAMEPOPUP_OK, GAME_EVENT::BTN_RESUME,
-                                   GAME_EVENT::BTN_INGAME_REFILL_FUEL, GAME_EVENT::BTN_WAIT_FOR_TANKER,
+                                   GAME_EVENT::BTN_WAIT_FOR_TANKER, GAME_EVENT::BTN_INGAME_REFILL_FUEL,
                                    GAME_EVENT::BTN_FUEL_REFILL_YES};
 
 float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -76,6 +86,7 @@ void Autopilot::Bind(ClassBinder<Autopilot>& b) {
     b.Field("BackOuts", &Autopilot::BackOuts);
     b.Field("Recoveries", &Autopilot::Recoveries);
     b.Field("Taps", &Autopilot::Taps);
+    b.Field("Waiting", &Autopilot::Waiting);
     b.Message("SetAutopilot", &Autopilot::SetAutopilot);
     b.Message("DriveToObject", &Autopilot::DriveToObject);
 }
@@ -121,6 +132,7 @@ bool Autopilot::FindCar() {
             const glm::vec3 front = c->FrontLeftWheel ? c->FrontLeftWheel->transform()->localPosition() : glm::vec3(0, 0, 1.5f);
             const glm::vec3 back = c->BackLeftWheel ? c->BackLeftWheel->transform()->localPosition() : glm::vec3(0, 0, -1.5f);
             wheelBase_ = std::max(1.0f, std::fabs(front.z - back.z));
+            halfLength_ = 0.5f * wheelBase_ + 1.2f;
             return true;
         }
     }
@@ -189,8 +201,13 @@ bool Autopilot::PlanTo(const glm::vec3& goal) {
     const glm::vec3 p = car_->transform()->position();
     const glm::vec3 f = FlatDir(car_->transform()->forward());
     if (graph_ && graph_->NodeCount() > 0 && Flat(goal - p) > 25.0f) {
+        // The lane to start on: ahead and running the car's way, and in plain sight (a lane
+        // behind the houses is near too, but the way there is through them).
         int from = graph_->FindNearest(p + f * 4.0f, f, 70.0f);
-        if (from < 0) from = graph_->FindNearest(p);
+        if (from < 0 || !InSight(p, graph_->GetNode(from).position)) {
+            const int plain = graph_->FindNearest(p);
+            if (from < 0 || InSight(p, graph_->GetNode(plain).position)) from = plain;
+        }
         const int to = graph_->FindNearest(goal);
         if (from >= 0 && to >= 0 && graph_->FindRoute(from, to, nodes_)) {
             for (int n : nodes_) route_.push_back(graph_->GetNode(n).position);
@@ -198,6 +215,11 @@ bool Autopilot::PlanTo(const glm::vec3& goal) {
     }
     route_.push_back(goal);
     RoutePoints = static_cast<int32_t>(route_.size());
+    if (goal != plannedGoal_) {
+        plannedGoal_ = goal;
+        bestRemaining_ = 1e30f;
+        lastProgressAt_ = static_cast<float>(Time::time());
+    }
     replanIn_ = 8.0f;
     return true;
 }
@@ -249,7 +271,12 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
     for (size_t i = cursor_ + 1; i < route_.size(); ++i) toEnd += Flat(route_[i] - route_[i - 1]);
 
     const float look = std::clamp(3.5f + 0.45f * std::fabs(speed), 4.5f, 11.0f);
-    const glm::vec3 aim = LookAheadPoint(p, look);
+    glm::vec3 aim = LookAheadPoint(p, look);
+    if (static_cast<float>(Time::time()) < passUntil_) {
+        // Passing: aim one lane to the left of the route.
+        const glm::vec3 along = FlatDir(aim - p);
+        aim -= glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), along)) * kPassOffset;
+    }
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
     const glm::vec3 d = aim - p;
     const float x = glm::dot(d, right), z = glm::dot(d, forward);
@@ -261,14 +288,33 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
     steer = std::clamp(wheel / maxSteer, -1.0f, 1.0f);
     if (std::fabs(alpha) > glm::radians(100.0f)) steer = alpha > 0.0f ? 1.0f : -1.0f;  // turn round on full lock
 
+    // Watchdog: the way left along the route must shrink; when it has not for a long while,
+    // whatever holds the sweeper is not something backing out cures.
+    const float now0 = static_cast<float>(Time::time());
+    if (toEnd < bestRemaining_ - kProgressStep) {
+        bestRemaining_ = toEnd;
+        lastProgressAt_ = now0;
+    } else if (now0 - lastProgressAt_ > kNoProgressSeconds) {
+        lastProgressAt_ = now0;
+        bestRemaining_ = 1e30f;
+        GiveUpHere();
+        return;
+    }
     float wanted = TargetSpeed(p, toEnd);
     if (std::fabs(alpha) > glm::radians(60.0f)) wanted = std::min(wanted, turnSpeed * 0.7f);
-    if (CarAhead(p, forward, speed)) {
+    const float now = static_cast<float>(Time::time());
+    if (now >= passUntil_ && CarAhead(p, forward, speed)) {
         wanted = 0.0f;
         waitFor_ += Time::fixedDeltaTime();
+        if (waitFor_ > kPatience) {
+            // It stays where it is: drive round it on the other lane for a while.
+            passUntil_ = now + kPassSeconds;
+            waitFor_ = 0.0f;
+        }
     } else {
         waitFor_ = 0.0f;
     }
+    Waiting = waitFor_ > 0.0f;
     const float error = wanted - speed;
     throttle = std::clamp(0.35f * error + (wanted > 0.5f ? 0.1f : 0.0f), -1.0f, 1.0f);
     if (wanted < 0.3f && std::fabs(speed) < 0.3f) throttle = 0.0f;  // standing: hold still
@@ -276,17 +322,41 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
 }
 
 bool Autopilot::CarAhead(const glm::vec3& p, const glm::vec3& forward, float speed) const {
-    if (waitFor_ > kPatience) return false;  // it stays: drive round it
-    const uint32_t mask = (1u << Layers::NameToLayer("NPC-Cars")) | (1u << Layers::NameToLayer("PlayerCar"));
+    // From the middle of the sweeper (its own layer is not looked at), so that a car already
+    // touching the front bumper is seen too.
+    const uint32_t mask = 1u << Layers::NameToLayer("NPC-Cars");
     RaycastHit hit;
-    const float reach = 6.0f + 0.8f * std::max(0.0f, speed);
-    const glm::vec3 origin = p + glm::vec3(0.0f, 0.8f, 0.0f) + forward * 2.5f;
-    return Physics::Raycast(origin, forward, reach, hit, mask) && hit.collider &&
-           hit.collider->gameObject() != car_->gameObject() && !hit.collider->gameObject()->transform()->IsChildOf(car_->transform());
+    const float reach = halfLength_ + 5.0f + 0.8f * std::max(0.0f, speed);
+    const glm::vec3 origin = p + glm::vec3(0.0f, 0.8f, 0.0f);
+    return Physics::Raycast(origin, forward, reach, hit, mask);
+}
+
+bool Autopilot::InSight(const glm::vec3& from, const glm::vec3& to) const {
+    const glm::vec3 a = from + glm::vec3(0.0f, 1.0f, 0.0f), b = to + glm::vec3(0.0f, 1.0f, 0.0f);
+    const float length = glm::length(b - a);
+    if (length < 0.5f) return true;
+    RaycastHit hit;
+    return !Physics::Raycast(a, (b - a) / length, length, hit, 1u << Layers::NameToLayer("WallLayer"));
+}
+
+void Autopilot::GiveUpHere() {
+    // Put the sweeper back on the road (the recovery key), and leave an item it cannot get at.
+    if (target_.kind == "garbage" && target_.object)
+        skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
+    if (recovery_) {
+        recovery_->Recover();
+        ++Recoveries;
+    }
+    backOutsHere_ = 0;
+    target_ = Target{};
+    route_.clear();
+    mode_ = Mode::Drive;
 }
 
 void Autopilot::CheckStuck(float dt, float throttle, float speed) {
+    // Stuck: pressing on without moving, or creeping along a wall at walking pace for twice as long.
     if (std::fabs(throttle) > 0.3f && std::fabs(speed) < 0.4f) stuckFor_ += dt;
+    else if (std::fabs(throttle) > 0.6f && std::fabs(speed) < 1.0f) stuckFor_ += 0.5f * dt;
     else stuckFor_ = 0.0f;
     if (stuckFor_ < stuckSeconds) return;
     stuckFor_ = 0.0f;
@@ -294,16 +364,7 @@ void Autopilot::CheckStuck(float dt, float throttle, float speed) {
     backOutsHere_ = Flat(p - lastBackOutAt_) < kSameSpot ? backOutsHere_ + 1 : 1;
     lastBackOutAt_ = p;
     if (backOutsHere_ > kBackOutsBeforeRecovery) {
-        // Backing out has not helped: put the sweeper back on the road, and leave the item.
-        if (target_.kind == "garbage" && target_.object)
-            skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
-        if (recovery_) {
-            recovery_->Recover();
-            ++Recoveries;
-        }
-        backOutsHere_ = 0;
-        target_ = Target{};
-        route_.clear();
+        GiveUpHere();
         return;
     }
     ++BackOuts;
@@ -369,9 +430,23 @@ void Autopilot::CollectButtons() {
 
 bool Autopilot::TapWindows() {
     CollectButtons();
+    const float now = static_cast<float>(Time::unscaledTime());
     for (GAME_EVENT wanted : kAnswers)
-        for (ButtonEventListener* b : buttons_)
-            if (b->mButtonID == wanted && Tap(b->gameObject())) return true;
+        for (ButtonEventListener* b : buttons_) {
+            if (b->mButtonID != wanted) continue;
+            // The tanker is on its way: asking again would start its wait over.
+            if (wanted == GAME_EVENT::BTN_WAIT_FOR_TANKER && InGameMain::Instance() &&
+                InGameMain::Instance()->IsTankerFuleRefill())
+                return false;
+            // A window that stays after its answer is working on it (the tanker is on its way):
+            // the same button is not pressed again for a while.
+            if (b->gameObject() == lastAnswer_.Get() && now < lastAnswerAt_ + kAnswerPatience) continue;
+            if (Tap(b->gameObject())) {
+                lastAnswer_.Reset(b->gameObject());
+                lastAnswerAt_ = now;
+                return true;
+            }
+        }
     return false;
 }
 

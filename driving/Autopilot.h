@@ -47,6 +47,7 @@ class Autopilot : public Component {
     int32_t BackOuts = 0;
     int32_t Recoveries = 0;
     int32_t Taps = 0;
+    bool Waiting = false;                   // standing behind another car
 
     /// Switches the autopilot on or off; off lets go of the axes.
     void SetAutopilot(bool on);
@@ -71,12 +72,14 @@ private:
     void FollowRoute(const glm::vec3& p, const glm::vec3& forward, float speed, float& steer, float& throttle);
     float TargetSpeed(const glm::vec3& p, float distanceToEnd) const;
     glm::vec3 LookAheadPoint(const glm::vec3& p, float distance) const;
+    void GiveUpHere();
     void CheckStuck(float dt, float throttle, float speed);
     void ManageBrush();
     void CollectButtons();
     bool TapWindows();
     bool Tap(GameObject* button);
     void SetAxes(float steer, float throttle);
+    bool InSight(const glm::vec3& from, const glm::vec3& to) const;
     bool CarAhead(const glm::vec3& p, const glm::vec3& forward, float speed) const;
     GarbageBehaviour* NearestGarbage(const glm::vec3& p, const glm::vec3& forward);
 
@@ -99,12 +102,19 @@ private:
     int backOutsHere_ = 0;
     glm::vec3 lastBackOutAt_{1e9f};
     float waitFor_ = 0.0f;
+    float passUntil_ = 0.0f;
+    float bestRemaining_ = 1e30f;
+    float lastProgressAt_ = 0.0f;
+    glm::vec3 plannedGoal_{1e9f};
+    Ref<GameObject> lastAnswer_;
+    float lastAnswerAt_ = -1e9f;
     float tapCooldown_ = 0.0f;
     float goalCheckIn_ = 0.0f;
     bool releasePointer_ = false;
     glm::vec3 lastPosition_{0.0f};
     bool havePosition_ = false;
     float wheelBase_ = 3.0f;
+    float halfLength_ = 2.7f;
     float lastSteer_ = 0.0f;
 
     struct Skipped { Ref<GameObject> item; float until = 0.0f; };
