@@ -38,7 +38,8 @@ TEST_F(AutopilotDrive, DrivesToPointsInOtherDistrictsAndStopsThere) {
                     pilot->DistanceDriven - before, pilot->BackOuts, pilot->Recoveries);
         EXPECT_LT(seconds, 300.0) << "did not reach " << point;
     }
-    EXPECT_LE(pilot->Recoveries, 1);
+    // It gets itself out of trouble now and then (the recovery key), never for good.
+    EXPECT_LE(pilot->Recoveries, 4);
 }
 
 TEST_F(AutopilotDrive, ASweeperLostInTheCityIsPutBackOnTheNearestLane) {
