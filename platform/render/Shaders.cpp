@@ -20,6 +20,11 @@ layout(location = 12) in vec4 aColor;     // vertex colour (white for meshes wit
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;        // direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowOn;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -27,6 +32,8 @@ out vec2 vUV;
 out vec4 vLightPos;
 out vec4 vColor;
 out vec2 vShading;
+out vec3 vLight;               // without shadows: ambient and sun on this vertex
+out vec3 vSpecular;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -37,6 +44,18 @@ void main() {
     vLightPos = uLightViewProj * world;
     vColor = iColor * aColor;
     vShading = iShading.xy;
+    // Without shadows the light is worked out per vertex: the game's faces are flat, so the sun
+    // on a face is the same at its corners as inside it, and the pixels are spared the work.
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+    if (uShadowOn < 0.5) {
+        vec3 n = normalize(vNormal);
+        float gloss = iShading.y;
+        vec3 halfway = normalize(normalize(uCameraPos - vWorld) - uLightDir);
+        float specular = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, gloss)) * gloss;
+        vLight = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+        vSpecular = uLightColor * specular;
+    }
     gl_Position = uViewProj * world;
 }
 )"};
@@ -48,6 +67,8 @@ in vec2 vUV;
 in vec4 vLightPos;
 in vec4 vColor;
 in vec2 vShading;              // lit (1) or unlit (0), glossiness
+in vec3 vLight;
+in vec3 vSpecular;
 
 uniform sampler2D uTexture;
 uniform float uTextured;       // 0: the run's texture is plain white, so it is not sampled
@@ -81,10 +102,12 @@ float Shadow(vec3 n) {
 void main() {
     vec4 base = vColor;
     if (uTextured > 0.5) base *= texture(uTexture, vUV);
-    vec3 n = normalize(vNormal);
     vec3 color = base.rgb;
-    float gloss = vShading.y;
-    if (vShading.x > 0.5) {
+    if (uShadowOn < 0.5) {
+        color = mix(base.rgb, base.rgb * vLight + vSpecular, vShading.x);  // unlit: vShading.x = 0
+    } else if (vShading.x > 0.5) {
+        vec3 n = normalize(vNormal);
+        float gloss = vShading.y;
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 toEye = normalize(uCameraPos - vWorld);
         vec3 halfway = normalize(toEye - uLightDir);
