@@ -143,6 +143,27 @@ EOS
     awk -v c="$label" 'BEGIN { exit !(c > 0.05) }' || fail "the label under the tapped button did not change on screen"
 }
 
+# --- A 20:9 phone with a notch on the left: the window opens at the size asked for and the UI
+# keeps clear of the notch (the gallery's top bar starts right of it, the dimmed 3D view does not) ---
+cat >"$TMP/phone.script" <<EOS
+frames 30
+screenshot $TMP/phone.png
+quit
+EOS
+VARDELLO_LOG=info xvfb-run -a -s "-screen 0 2560x1200x24" "$BIN" "${GL_FLAGS[@]}" --window 2400x1080 --safe-area 120,0,0,0 \
+    --quality-ceiling 5 --render-scale 100 --scene content/scenes/Gallery.xml --script "$TMP/phone.script" \
+    --data-dir "$TMP/data" >"$TMP/out.txt" 2>&1 || { cat "$TMP/out.txt"; fail "the phone-sized run failed"; }
+phone="$(probe "$TMP/phone.png")"
+echo "phone screen: $phone"
+echo "$phone" | grep -q "size 2400x1080" || fail "--window 2400x1080 did not give a 2400x1080 frame"
+# The title bar is stretched over the safe area only: the notch strip above the 3D view stays sky.
+notch="$(probe "$TMP/phone.png" 0 0 110 40)"
+bar="$(probe "$TMP/phone.png" 140 0 300 40)"
+echo "notch strip: $notch"; echo "title bar: $bar"
+read -r _ _ _ _ _ _ _ nr ng nb <<<"$notch"
+read -r _ _ _ _ _ _ _ ar ag ab <<<"$bar"
+[ "${nb%.*}" -gt $(( ${ab%.*} + 40 )) ] || fail "the title bar runs under the notch ($notch / $bar)"
+
 # F12 wrote a screenshot into the data directory.
 ls "$TMP"/data/screenshot-*.png >/dev/null 2>&1 || fail "F12 wrote no screenshot into the data directory"
 
