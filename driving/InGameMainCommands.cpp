@@ -390,7 +390,14 @@ void InGameMain::HideRadarHandAndMissionPoint() {
     MissionPointFlashElapsedTime = 0.0f;
 }
 
-void InGameMain::DisplayGameTutorialMessage() { ShowTextMessage("LABEL_TUTORIAL_MESSAGE", true, false); }
+void InGameMain::DisplayGameTutorialMessage() {
+    // Another message (the free-play introduction) is still being read: the tutorial waits.
+    if (IsShowing(uiMessagesContainer)) {
+        Invoke("DisplayGameTutorialMessage", 1.0f);
+        return;
+    }
+    ShowTextMessage("LABEL_TUTORIAL_MESSAGE", true, false);
+}
 
 void InGameMain::DisplayFreeplayMessage() {
     HideRadarHandAndMissionPoint();

@@ -310,6 +310,13 @@ names=$(value fpnames "$first:GarbagePile.garbages" | tr -d '[]' | tr ';' '\n' |
     echo "expect DrivingUI/HUD/GarbageLeft.active == false"
     # The free-play introduction, once per installation.
     echo "expect DrivingUI/Message.active == true"
+    echo "expect DrivingUI/Message/Window/Opener/Pulse/Text:UILabel.text contains \"Free play\""
+    echo "wait 2"
+    echo "expect DrivingUI/Message/Window/Opener/Pulse/Text:UILabel.text contains \"Free play\""
+    echo "key Return"
+    # The first drive's tutorial waits for it and comes next.
+    echo "wait 1.5"
+    echo "expect DrivingUI/Message/Window/Opener/Pulse/Text:UILabel.text contains \"Drive to the garbage\""
     echo "key Return"
     echo "wait 1.5"
     echo "call $first:GarbagePile.Respawn"
