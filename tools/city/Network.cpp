@@ -16,7 +16,6 @@ constexpr float kNodeSpacing = 15.0f;   // metres between graph nodes along a la
 // Arms in the order north, east, south, west; map rows grow southward (toward −z).
 const int kArmRow[4] = {-1, 0, 1, 0};
 const int kArmCol[4] = {0, 1, 0, -1};
-const glm::vec3 kArmDir[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
 
 glm::vec3 RightOf(const glm::vec3& d) { return {d.z, 0.0f, -d.x}; }
 
