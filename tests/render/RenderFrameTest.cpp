@@ -28,6 +28,8 @@ protected:
         config.width = 320;
         config.height = 240;
         config.vsync = false;
+        // VARDELLO_TEST_GLES=1 runs every case on an OpenGL ES 3.0 context (ctest: render.gles).
+        config.gles = std::getenv("VARDELLO_TEST_GLES") != nullptr;
         std::string error;
         ASSERT_TRUE(window_.Init(config, error)) << error;
         RenderModule::Get().SetQualityCeiling(5);  // every level, whatever this machine would pick
