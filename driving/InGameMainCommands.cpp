@@ -187,7 +187,11 @@ void InGameMain::HandleDeviceKeyEvents() {
         if (IsShowing(uiCleaningTutorialPanel) && enter) OnClick(GAME_EVENT::BTN_INGAMEPOPUP_OK);
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {
-        OnClick(GameNavigation::CurrentState() == GAME_STATE::PAUSE ? GAME_EVENT::BTN_RESUME : GAME_EVENT::BTN_PAUSE);
+        // The back key leaves the options the way their Back button does (saving what changed).
+        const GAME_STATE now = GameNavigation::CurrentState();
+        OnClick(now == GAME_STATE::PAUSE            ? GAME_EVENT::BTN_RESUME
+                : now == GAME_STATE::INGAME_OPTIONS ? GAME_EVENT::BTN_BACK
+                                                    : GAME_EVENT::BTN_PAUSE);
         return;
     }
     const bool upDown = Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::Down);

@@ -82,7 +82,7 @@ TEST_F(CommandsTest, OptionsOpenFromPauseOnlyAndBackSavesWhatChanged) {
     // Tilt steering shows its sensitivity row.
     c->SettingsTiltSteeringToggle->Set(true);
     EXPECT_TRUE(c->TiltSteeringContainer->activeSelf());
-    Click(GAME_EVENT::BTN_BACK);
+    Press(KeyCode::Escape);  // the back key leaves the options as their Back button does
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::PAUSE);
     profile()->MusicValue = 0.0f;
     profile()->LoadGameData();
