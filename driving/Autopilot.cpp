@@ -87,6 +87,8 @@ void Autopilot::Bind(ClassBinder<Autopilot>& b) {
     b.Field("Recoveries", &Autopilot::Recoveries);
     b.Field("Taps", &Autopilot::Taps);
     b.Field("Waiting", &Autopilot::Waiting);
+    b.Field("debugAhead", &Autopilot::debugAhead);
+    b.Field("Ahead", &Autopilot::Ahead);
     b.Message("SetAutopilot", &Autopilot::SetAutopilot);
     b.Message("DriveToObject", &Autopilot::DriveToObject);
 }
@@ -177,8 +179,14 @@ void Autopilot::ChooseGoal() {
         if (GameObject* go = GameObject::Find(forcedTarget_)) next = {go, go->transform()->position(), "point"};
     } else {
         const InGameSweeper* run = profile_ ? profile_->curSweeperIngameData.get() : nullptr;
+        // The drive's own points (the radar blinks them by switching them off and on, so a search
+        // by tag misses them half the time).
+        InGameMain* drive = InGameMain::Instance();
         auto point = [&](const char* tag, const char* kind) {
-            if (GameObject* go = GameObject::FindWithTag(tag)) next = {go, go->transform()->position(), kind};
+            GameObject* go = nullptr;
+            if (drive) go = std::string_view(kind) == "trash" ? drive->actualEmptyTrashPoint.Get() : drive->actualWaterRefillPoint.Get();
+            if (!go) go = GameObject::FindWithTag(tag);
+            if (go) next = {go, go->transform()->position(), kind};
         };
         if (run && run->IsCargoFull()) point("MissionTrashPoint", "trash");
         else if (run && run->IsWaterTankEmpty()) point("MissionWaterPoint", "water");
@@ -315,6 +323,13 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
         waitFor_ = 0.0f;
     }
     Waiting = waitFor_ > 0.0f;
+    if (debugAhead) {
+        RaycastHit hit;
+        const uint32_t notSelf = ~(1u << Layers::NameToLayer("PlayerCar"));
+        Ahead = Physics::Raycast(p + glm::vec3(0.0f, 0.5f, 0.0f), forward, halfLength_ + 3.0f, hit, notSelf) && hit.collider
+                    ? hit.collider->gameObject()->name()
+                    : std::string();
+    }
     const float error = wanted - speed;
     throttle = std::clamp(0.35f * error + (wanted > 0.5f ? 0.1f : 0.0f), -1.0f, 1.0f);
     if (wanted < 0.3f && std::fabs(speed) < 0.3f) throttle = 0.0f;  // standing: hold still
@@ -440,7 +455,8 @@ bool Autopilot::TapWindows() {
                 return false;
             // A window that stays after its answer is working on it (the tanker is on its way):
             // the same button is not pressed again for a while.
-            if (b->gameObject() == lastAnswer_.Get() && now < lastAnswerAt_ + kAnswerPatience) continue;
+            const bool closes = wanted == GAME_EVENT::BTN_INGAMEPOPUP_OK || wanted == GAME_EVENT::BTN_RESUME;
+            if (!closes && b->gameObject() == lastAnswer_.Get() && now < lastAnswerAt_ + kAnswerPatience) continue;
             if (Tap(b->gameObject())) {
                 lastAnswer_.Reset(b->gameObject());
                 lastAnswerAt_ = now;

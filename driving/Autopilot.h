@@ -48,6 +48,8 @@ class Autopilot : public Component {
     int32_t Recoveries = 0;
     int32_t Taps = 0;
     bool Waiting = false;                   // standing behind another car
+    bool debugAhead = false;                // fill `Ahead` every step (costs a ray)
+    std::string Ahead;                      // what lies just in front of the sweeper, when looked for
 
     /// Switches the autopilot on or off; off lets go of the axes.
     void SetAutopilot(bool on);
