@@ -43,11 +43,12 @@ void Wheel(ModelBuilder& b, const std::string& node, glm::vec3 at, float r, floa
     b.Begin(node, at);
     int tyre = b.M("Tyre", kTyre), rim = b.M("Rim", kRim), hub = b.M("Hub", kChassis);
     float hw = 0.5f * width;
-    b.Cylinder(tyre, at + glm::vec3(-hw, 0, 0), at + glm::vec3(hw, 0, 0), r, detailed ? 18 : 14, r * 0.18f);
+    // Traffic wheels are seen small and many at once: fewer sides, and no separate hub.
+    b.Cylinder(tyre, at + glm::vec3(-hw, 0, 0), at + glm::vec3(hw, 0, 0), r, detailed ? 18 : 10, r * 0.18f);
     float out = leftSide ? -1.0f : 1.0f;  // the outer face
     b.Cylinder(rim, at + glm::vec3(out * hw * 0.6f, 0, 0), at + glm::vec3(out * (hw + 0.012f), 0, 0), r * 0.62f,
-               detailed ? 12 : 10, detailed ? r * 0.05f : 0.0f);
-    b.Cylinder(hub, at + glm::vec3(out * hw, 0, 0), at + glm::vec3(out * (hw + 0.04f), 0, 0), r * 0.22f, detailed ? 8 : 6);
+               detailed ? 12 : 8, detailed ? r * 0.05f : 0.0f);
+    if (detailed) b.Cylinder(hub, at + glm::vec3(out * hw, 0, 0), at + glm::vec3(out * (hw + 0.04f), 0, 0), r * 0.22f, 8);
     for (int k = 0; k < (detailed ? 5 : 0); ++k) {
         float a = 6.2831853f * static_cast<float>(k) / 5.0f;
         glm::vec3 c = at + glm::vec3(out * (hw + 0.02f), std::sin(a) * r * 0.38f, std::cos(a) * r * 0.38f);
