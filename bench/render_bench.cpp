@@ -160,6 +160,7 @@ void BM_RenderGallery(benchmark::State& state) {
 
 // The generated city at street level in Old Town, as the driving scene lights it, with the
 // traffic; range(1) = 0 switches the city's StaticScenery off (every renderer tested each frame).
+// VARDELLO_BENCH_FOG_END=300 tries a shorter view than the driving scene's 480 m.
 void BM_RenderCityStreet(benchmark::State& state) {
     WindowPlatform* w = Window();
     if (!w) { state.SkipWithError("no window could be opened"); return; }
@@ -180,7 +181,7 @@ void BM_RenderCityStreet(benchmark::State& state) {
     light->shadowDistance = 70;
     light->fogColor = {0.7f, 0.78f, 0.88f, 1};
     light->fogStart = 90;
-    light->fogEnd = 480;
+    light->fogEnd = std::getenv("VARDELLO_BENCH_FOG_END") ? std::strtof(std::getenv("VARDELLO_BENCH_FOG_END"), nullptr) : 480.0f;
     sun->transform()->SetEulerAngles({48, -35, 0});
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
