@@ -41,7 +41,7 @@ constexpr uint32_t kGlass = 0x27384a, kTyre = 0x1d1d1f, kRim = 0xc9ccd1, kChassi
 // A wheel node: tyre with bevelled shoulders, rim, hub and wheel nuts, turning about x.
 void Wheel(ModelBuilder& b, const std::string& node, glm::vec3 at, float r, float width, bool leftSide, bool detailed) {
     b.Begin(node, at);
-    int tyre = b.M("Tyre", kTyre), rim = b.M("Rim", kRim), hub = b.M("Hub", kChassis);
+    int tyre = b.M("Tyre", kTyre), rim = b.M("Rim", kRim), hub = detailed ? b.M("Hub", kChassis) : rim;
     float hw = 0.5f * width;
     // Traffic wheels are seen small and many at once: fewer sides, and no separate hub.
     b.Cylinder(tyre, at + glm::vec3(-hw, 0, 0), at + glm::vec3(hw, 0, 0), r, detailed ? 18 : 10, r * 0.18f);
