@@ -16,6 +16,7 @@ void FreeplayManager::Bind(ClassBinder<FreeplayManager>& b) {
     b.Field("startPiles", &FreeplayManager::startPiles);
     b.Field("minRespawnDistance", &FreeplayManager::minRespawnDistance);
     b.Field("piles", &FreeplayManager::piles);
+    b.Field("PilesCleaned", &FreeplayManager::PilesCleaned);
     b.Property("StartPointName", &FreeplayManager::StartPointName);
     b.Property("EmptyTrashPointName", &FreeplayManager::EmptyTrashPointName);
     b.Property("RefillWaterPointName", &FreeplayManager::RefillWaterPointName);
@@ -56,6 +57,7 @@ void FreeplayManager::Shuffle() {
 
 void FreeplayManager::OnPileCleaned(GarbagePile* pile) {
     if (!pile) return;
+    ++PilesCleaned;
     Shuffle();
     const glm::vec3 from = pile->transform()->position();
     const float minSq = minRespawnDistance * minRespawnDistance;

@@ -21,6 +21,7 @@ class FreeplayManager : public Component {
     std::string emptyTrashPointName = "target_industrial_office";  // where the hold is emptied
     std::string refillWaterPointName = "target_fashion";           // where water is refilled
     int32_t startPiles = 10;             // piles visible at start
+    int32_t PilesCleaned = 0;            // piles swept clean in this drive (read-out)
     float minRespawnDistance = 20.0f;    // metres; a pile respawns only strictly farther than this
     std::vector<Ref<GarbagePile>> piles; // the active piles under the manager at creation, in hierarchy order
 

@@ -28,14 +28,17 @@ IFS=',' read -ra RUNS <<<"$WHICH"
 for run in "${RUNS[@]}"; do
     if [ "$run" = free ]; then
         # Free play: ten minutes of game time, piles cleared and brought back elsewhere.
-        { echo "frames 10"; echo "print #GameData:GameData.PlayerCoins"; echo "wait 600"; figures; } > "$WORK/free.txt"
+        { echo "frames 10"; echo "print #GameData:GameData.PlayerCoins"; echo "wait 600"; figures;
+          echo "print Freeplay:FreeplayManager.PilesCleaned"; } > "$WORK/free.txt"
         start=$(date +%s%N)
         out=$("$BIN" --headless --data-dir "$WORK/free" --freeplay --sweeper Titan --autopilot --script "$WORK/free.txt" 2>&1)
         rc=$?
         wall=$(( ($(date +%s%N) - start) / 1000000 ))
         [ $rc -eq 0 ] || { echo "$out" | tail -15; fail "free play exited $rc"; }
         coins=$(grep '^#GameData:GameData.PlayerCoins = ' <<<"$out" | awk '{print $3}' | tr '\n' ' ')
-        echo "free play: coins $coins; $(grep -E '^Autopilot:' <<<"$out" | sed 's/Autopilot:Autopilot.//' | tr '\n' ' ') wall ${wall} ms"
+        piles=$(grep '^Freeplay:FreeplayManager.PilesCleaned = ' <<<"$out" | awk '{print $3}')
+        echo "free play: coins $coins; piles cleared $piles; $(grep -E '^Autopilot:' <<<"$out" | sed 's/Autopilot:Autopilot.//' | tr '\n' ' ') wall ${wall} ms"
+        [ "${piles:-0}" -ge 1 ] || fail "free play: no pile cleared in ten minutes"
         continue
     fi
     n=$run
