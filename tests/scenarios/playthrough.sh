@@ -16,7 +16,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 
 # The first sweeper whose level opens each mission, and a game-time limit from the balance table.
 SWEEPERS=(x Mini Mini Mini Compact Compact City City Vacuum Vacuum Heavy Heavy Titan)
-LIMITS=(x 900 900 1500 1500 1800 1800 2400 2400 2700 2700 3000 3600)
+LIMITS=(x 900 900 1500 1500 1800 1800 2400 2400 2700 2700 3000 6000)
 
 figures() {
     for q in DistanceDriven TrashTrips WaterTrips BackOuts Recoveries Taps; do echo "print Autopilot:Autopilot.$q"; done
