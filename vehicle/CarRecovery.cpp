@@ -43,18 +43,12 @@ void CarRecovery::Start() {
     haveSafePose_ = true;
 }
 
-bool CarRecovery::AllWheelsGrounded() const {
-    if (!car_) return false;
+int CarRecovery::GroundedWheels() const {
+    if (!car_) return 0;
+    int n = 0;
     for (const Ref<WheelCollider>* w : {&car_->FrontLeftWheel, &car_->FrontRightWheel, &car_->BackLeftWheel, &car_->BackRightWheel})
-        if (!w->Get() || !w->Get()->isGrounded()) return false;
-    return true;
-}
-
-bool CarRecovery::AnyWheelGrounded() const {
-    if (!car_) return false;
-    for (const Ref<WheelCollider>* w : {&car_->FrontLeftWheel, &car_->FrontRightWheel, &car_->BackLeftWheel, &car_->BackRightWheel})
-        if (w->Get() && w->Get()->isGrounded()) return true;
-    return false;
+        if (w->Get() && w->Get()->isGrounded()) ++n;
+    return n;
 }
 
 void CarRecovery::Update() {
@@ -72,14 +66,14 @@ void CarRecovery::FixedUpdate() {
         return;
     }
     overturnedFor_ = up < kOverturnedUp ? overturnedFor_ + dt : 0.0f;
-    const bool hungUp = !AnyWheelGrounded() && glm::length(body_->velocity()) < kHungUpSpeed;
+    const bool hungUp = GroundedWheels() == 0 && glm::length(body_->velocity()) < kHungUpSpeed;
     hungUpFor_ = hungUp ? hungUpFor_ + dt : 0.0f;
     if (overturnedFor_ >= overturnedSeconds || hungUpFor_ >= hungUpSeconds) {
         Recover();
         return;
     }
     sinceSafe_ += dt;
-    if (sinceSafe_ >= kSafePoseInterval && up > kUprightUp && AllWheelsGrounded()) {
+    if (sinceSafe_ >= kSafePoseInterval && up > kUprightUp && GroundedWheels() == 4) {
         sinceSafe_ = 0.0f;
         safePosition_ = position;
         safeRotation_ = transform()->rotation();

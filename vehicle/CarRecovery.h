@@ -28,8 +28,8 @@ class CarRecovery : public Component {
     void Update() override;
 
 private:
-    bool AllWheelsGrounded() const;
-    bool AnyWheelGrounded() const;
+    /// Wheels touching the ground (0 to 4).
+    int GroundedWheels() const;
 
     CarControll* car_ = nullptr;
     Rigidbody* body_ = nullptr;

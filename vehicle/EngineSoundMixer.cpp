@@ -49,13 +49,7 @@ void EngineSoundMixer::Mix(float rpm, float maxRpm, float topRatio, float weight
 }
 
 void EngineSoundMixer::Start() {
-    if (!car) {
-        for (Transform* t = transform(); t; t = t->parent())
-            if (CarControll* c = t->gameObject()->GetComponent<CarControll>()) {
-                car.Reset(c);
-                break;
-            }
-    }
+    if (!car) car.Reset(gameObject()->GetComponentInParent<CarControll>());
 }
 
 void EngineSoundMixer::LateUpdate() {

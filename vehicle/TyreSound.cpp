@@ -31,13 +31,7 @@ float TyreSound::Loudness(float slip) const {
 }
 
 void TyreSound::Start() {
-    if (!car) {
-        for (Transform* t = transform(); t; t = t->parent())
-            if (CarControll* c = t->gameObject()->GetComponent<CarControll>()) {
-                car.Reset(c);
-                break;
-            }
-    }
+    if (!car) car.Reset(gameObject()->GetComponentInParent<CarControll>());
 }
 
 void TyreSound::LateUpdate() {

@@ -10,23 +10,9 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "audio/AudioDeviceFixture.h"
 #include "support/EngineFixture.h"
 
-class AudioDevice : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        AudioModule::Get().Shutdown();
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        AudioModule::Get().Init(false);
-        if (!AudioModule::Get().hasDevice()) GTEST_SKIP() << "OpenAL opened no device here";
-    }
-    void TearDown() override {
-        AudioListener::SetPause(false);
-        AudioModule::Get().Shutdown();
-        EngineFixture::TearDown();
-    }
-};
 
 // A sound started while the game is in the background (the engine loop of a sweeper that was
 // just placed) starts for real once the game is back.

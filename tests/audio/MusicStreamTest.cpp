@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/AudioListener.h"
+#include "audio/AudioDeviceFixture.h"
 #include "support/EngineFixture.h"
 
 using MusicStream = EngineFixture;
@@ -72,20 +73,8 @@ TEST_F(MusicStream, MissingOrBrokenTracksLogOneErrorAndStaySilent) {
     EXPECT_NE(Log::Captured().find("no_such_track"), std::string::npos);
 }
 
-class MusicOnDevice : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        AudioModule::Get().Shutdown();
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        AudioModule::Get().Init(false);
-        if (!AudioModule::Get().hasDevice()) GTEST_SKIP() << "OpenAL opened no device here";
-    }
-    void TearDown() override {
-        AudioModule::Get().Shutdown();
-        EngineFixture::TearDown();
-    }
-};
+// Music on a real device shares the sound tests' device set-up.
+using MusicOnDevice = AudioDevice;
 
 TEST_F(MusicOnDevice, TheDeviceIsFedBufferByBufferAndNeverRunsDry) {
     auto* music = Make("Music")->AddComponent<AudioSource>();
