@@ -47,6 +47,18 @@ constexpr float kPassOffset = 4.0f;
 // Back-outs at one spot (within this many metres) before the recovery key is pressed.
 constexpr float kSameSpot = 6.0f;
 constexpr int kBackOutsBeforeRecovery = 3;
+// Items farther than this (metres) are compared by the way there along the lanes, which is
+// worked out afresh every few seconds.
+constexpr float kNearByAir = 30.0f;
+constexpr float kRoadDistanceRefresh = 2.0f;
+// Backing up to bring an item in front: it starts when the item lies this far off the nose
+// (degrees) and ends once it lies within the smaller angle ahead; it gives up after this long
+// or this many times for one item.
+constexpr float kRepositionFrom = 75.0f;
+constexpr float kRepositionDone = 40.0f;
+constexpr float kRepositionSeconds = 8.0f;
+constexpr int kRepositionsPerGoal = 4;
+constexpr float kReverseSpeed = 2.5f;
 // The route left must shrink by this many metres within this many seconds.
 constexpr float kProgressStep = 5.0f;
 constexpr float kNoProgressSeconds = 25.0f;
@@ -76,6 +88,7 @@ void Autopilot::Bind(ClassBinder<Autopilot>& b) {
     b.Field("stuckSeconds", &Autopilot::stuckSeconds);
     b.Field("backOutSeconds", &Autopilot::backOutSeconds);
     b.Field("skipSeconds", &Autopilot::skipSeconds);
+    b.Field("repositionDistance", &Autopilot::repositionDistance);
     b.Field("Goal", &Autopilot::Goal);
     b.Field("GoalName", &Autopilot::GoalName);
     b.Field("GoalDistance", &Autopilot::GoalDistance);
@@ -85,6 +98,7 @@ void Autopilot::Bind(ClassBinder<Autopilot>& b) {
     b.Field("WaterTrips", &Autopilot::WaterTrips);
     b.Field("BackOuts", &Autopilot::BackOuts);
     b.Field("Recoveries", &Autopilot::Recoveries);
+    b.Field("Reversals", &Autopilot::Reversals);
     b.Field("Taps", &Autopilot::Taps);
     b.Field("Waiting", &Autopilot::Waiting);
     b.Field("debugAhead", &Autopilot::debugAhead);
@@ -135,6 +149,14 @@ bool Autopilot::FindCar() {
             const glm::vec3 back = c->BackLeftWheel ? c->BackLeftWheel->transform()->localPosition() : glm::vec3(0, 0, -1.5f);
             wheelBase_ = std::max(1.0f, std::fabs(front.z - back.z));
             halfLength_ = 0.5f * wheelBase_ + 1.2f;
+            // The front brushes' reach sideways: an item under one of them is swept.
+            float reach = 0.0f;
+            for (const Ref<GameObject>& brush : c->SweeperBrushObject)
+                if (const GameObject* b = brush.Get()) {
+                    const glm::vec3 local = c->transform()->InverseTransformPoint(b->transform()->position());
+                    if (local.z > 0.0f) reach = std::max(reach, std::fabs(local.x));
+                }
+            brushReach_ = reach > 0.1f ? reach : 0.9f;
             return true;
         }
     }
@@ -148,10 +170,35 @@ void Autopilot::SetAxes(float steer, float throttle) {
 
 // ---- Goals ----
 
+int Autopilot::StartNode(const glm::vec3& p, const glm::vec3& f) const {
+    // The lane to start on: ahead and running the car's way, and in plain sight (a lane behind
+    // the houses is near too, but the way there is through them).
+    int from = graph_->FindNearest(p + f * 4.0f, f, 70.0f);
+    if (from < 0 || !InSight(p, graph_->GetNode(from).position)) {
+        const int plain = graph_->FindNearest(p);
+        if (from < 0 || InSight(p, graph_->GetNode(plain).position)) from = plain;
+    }
+    return from;
+}
+
+float Autopilot::RoadDistance(GameObject* item) {
+    if (!graph_ || graph_->NodeCount() == 0) return 0.0f;
+    const glm::vec3 position = item->transform()->position();
+    auto [it, added] = itemNode_.try_emplace(item, -1);
+    if (added) it->second = graph_->FindNearest(position);
+    const size_t node = static_cast<size_t>(it->second);
+    if (node >= roadDistance_.size()) return 0.0f;
+    return roadDistance_[node] + Flat(position - graph_->GetNode(static_cast<int>(node)).position);
+}
+
 GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3& forward) {
     GarbageBehaviour* best = nullptr;
     float bestScore = 1e30f;
     const float now = static_cast<float>(Time::time());
+    if (graph_ && graph_->NodeCount() > 0 && now - roadDistanceAt_ > kRoadDistanceRefresh) {
+        roadDistanceAt_ = now;
+        graph_->DistancesFrom(StartNode(p, forward), roadDistance_);
+    }
     GameObject::FindGameObjectsWithTag("Mission_Garbage", scratch_);
     for (GameObject* go : scratch_) {
         if (!go->activeInHierarchy()) continue;
@@ -161,9 +208,12 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         for (const Skipped& s : skipped_) skip |= s.item.Get() == go && s.until > now;
         if (skip) continue;
         const glm::vec3 d = go->transform()->position() - p;
-        // Items ahead are cheaper to reach than items behind, which need a way round.
+        // Near items by the straight line, items ahead cheaper than items behind (those need
+        // backing up); farther ones by the way there along the lanes (a pile across the block
+        // is far by road).
         const float ahead = glm::dot(FlatDir(d), forward);
-        const float score = Flat(d) * (ahead > 0.3f ? 1.0f : 1.8f);
+        float score = Flat(d) * (ahead > 0.3f ? 1.0f : 1.8f);
+        if (Flat(d) > kNearByAir) score = std::max(score, RoadDistance(go));
         if (score < bestScore) {
             bestScore = score;
             best = g;
@@ -198,6 +248,8 @@ void Autopilot::ChooseGoal() {
         if (next.kind == "water" && target_.kind != "water") ++WaterTrips;
         target_ = next;
         route_.clear();
+        repositionsForGoal_ = 0;
+        noRepositionUntil_ = 0.0f;
     }
     Goal = target_.kind;
     GoalName = target_.object ? target_.object->name() : std::string();
@@ -209,13 +261,7 @@ bool Autopilot::PlanTo(const glm::vec3& goal) {
     const glm::vec3 p = car_->transform()->position();
     const glm::vec3 f = FlatDir(car_->transform()->forward());
     if (graph_ && graph_->NodeCount() > 0 && Flat(goal - p) > 25.0f) {
-        // The lane to start on: ahead and running the car's way, and in plain sight (a lane
-        // behind the houses is near too, but the way there is through them).
-        int from = graph_->FindNearest(p + f * 4.0f, f, 70.0f);
-        if (from < 0 || !InSight(p, graph_->GetNode(from).position)) {
-            const int plain = graph_->FindNearest(p);
-            if (from < 0 || InSight(p, graph_->GetNode(plain).position)) from = plain;
-        }
+        const int from = StartNode(p, f);
         const int to = graph_->FindNearest(goal);
         if (from >= 0 && to >= 0 && graph_->FindRoute(from, to, nodes_)) {
             for (int n : nodes_) route_.push_back(graph_->GetNode(n).position);
@@ -280,12 +326,17 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
 
     const float look = std::clamp(3.5f + 0.45f * std::fabs(speed), 4.5f, 11.0f);
     glm::vec3 aim = LookAheadPoint(p, look);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+    if (target_.kind == "garbage" && cursor_ + 1 >= route_.size()) {
+        // The nearer front brush over the item, not the middle of the sweeper: it keeps the
+        // sweeper off the kerb the items lie along.
+        aim -= right * std::clamp(glm::dot(aim - p, right), -brushReach_, brushReach_);
+    }
     if (static_cast<float>(Time::time()) < passUntil_) {
         // Passing: aim one lane to the left of the route.
         const glm::vec3 along = FlatDir(aim - p);
         aim -= glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), along)) * kPassOffset;
     }
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
     const glm::vec3 d = aim - p;
     const float x = glm::dot(d, right), z = glm::dot(d, forward);
     const float alpha = std::atan2(x, z);
@@ -403,10 +454,15 @@ void Autopilot::Steer(float dt) {
         }
         return;
     }
+    if (mode_ == Mode::Reposition) {
+        Reposition(dt, p, forward, speed);
+        return;
+    }
     if (!target_.object) {
         SetAxes(0.0f, speed > 0.3f ? -0.5f : 0.0f);
         return;
     }
+    if (StartReposition(p, forward)) return;
     replanIn_ -= dt;
     if (route_.empty() || replanIn_ <= 0.0f) PlanTo(target_.position);
     float steer = 0.0f, throttle = 0.0f;
@@ -419,6 +475,58 @@ void Autopilot::Steer(float dt) {
     }
     lastSteer_ = steer;
     SetAxes(steer, throttle);
+}
+
+bool Autopilot::StartReposition(const glm::vec3& p, const glm::vec3& forward) {
+    // An item near beside or behind: turning round on full lock would climb the kerb (a big
+    // sweeper's circle is wider than the street), so back up until it lies ahead.
+    if (target_.kind != "garbage" || !forcedTarget_.empty()) return false;
+    const float now = static_cast<float>(Time::time());
+    const glm::vec3 d = target_.position - p;
+    if (now < noRepositionUntil_ || Flat(d) > repositionDistance) return false;
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+    const float alpha = std::atan2(glm::dot(d, right), glm::dot(d, forward));
+    if (std::fabs(alpha) < glm::radians(kRepositionFrom)) return false;
+    if (++repositionsForGoal_ > kRepositionsPerGoal) {
+        GiveUpHere();
+        return true;
+    }
+    ++Reversals;
+    mode_ = Mode::Reposition;
+    modeFor_ = 0.0f;
+    stuckFor_ = 0.0f;
+    return true;
+}
+
+void Autopilot::Reposition(float dt, const glm::vec3& p, const glm::vec3& forward, float speed) {
+    modeFor_ += dt;
+    const float now = static_cast<float>(Time::time());
+    const glm::vec3 d = target_.position - p;
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+    const float x = glm::dot(d, right), z = glm::dot(d, forward);
+    const float alpha = std::atan2(x, z);
+    // Pressing back without moving: something is behind; the forward leg of the turn follows.
+    if (modeFor_ > 1.0f && speed > -0.3f) stuckFor_ += dt;
+    else stuckFor_ = 0.0f;
+    const bool inFront = z > 1.0f && std::fabs(alpha) < glm::radians(kRepositionDone);
+    const bool gone = !target_.object || target_.kind != "garbage";
+    if (inFront || gone || modeFor_ > kRepositionSeconds || stuckFor_ > stuckSeconds) {
+        mode_ = Mode::Drive;
+        stuckFor_ = 0.0f;
+        noRepositionUntil_ = now + (inFront ? 1.0f : 4.0f);
+        route_.clear();
+        return;
+    }
+    float steer;
+    if (z < 0.0f && std::fabs(x) < 0.8f * brushReach_) {
+        // Right behind: back over it (the rear brushes sweep it), the tail kept on it.
+        steer = std::clamp(x, -1.0f, 1.0f);
+    } else {
+        // Beside or behind to one side: opposite lock swings the nose round to it.
+        steer = x > 0.0f ? -1.0f : 1.0f;
+    }
+    lastSteer_ = steer;
+    SetAxes(steer, speed > -kReverseSpeed ? -0.8f : -0.1f);
 }
 
 // ---- The drive's buttons ----

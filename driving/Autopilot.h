@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,7 @@ class Autopilot : public Component {
     float stuckSeconds = 1.5f;              // pressing on without moving this long is stuck
     float backOutSeconds = 1.6f;            // how long a back-out reverses
     float skipSeconds = 45.0f;              // an item it keeps getting stuck at is left this long
+    float repositionDistance = 25.0f;       // metres: an item this near beside or behind is reached by backing up
 
     // Read-outs (tests, the playthrough figures).
     std::string Goal;                       // "garbage", "trash", "water", "point", "" (none)
@@ -46,6 +48,7 @@ class Autopilot : public Component {
     int32_t WaterTrips = 0;
     int32_t BackOuts = 0;
     int32_t Recoveries = 0;
+    int32_t Reversals = 0;                  // backing up to bring an item beside or behind in front
     int32_t Taps = 0;
     bool Waiting = false;                   // standing behind another car
     bool debugAhead = false;                // fill `Ahead` every step (costs a ray)
@@ -64,13 +67,17 @@ class Autopilot : public Component {
     void OnDisable() override;
 
 private:
-    enum class Mode { Drive, BackOut, Wait };
+    enum class Mode { Drive, BackOut, Reposition };
     struct Target { GameObject* object = nullptr; glm::vec3 position{0.0f}; std::string kind; };
 
     bool FindCar();
     void ChooseGoal();
     bool PlanTo(const glm::vec3& goal);
     void Steer(float dt);
+    bool StartReposition(const glm::vec3& p, const glm::vec3& forward);
+    void Reposition(float dt, const glm::vec3& p, const glm::vec3& forward, float speed);
+    int StartNode(const glm::vec3& p, const glm::vec3& forward) const;
+    float RoadDistance(GameObject* item);
     void FollowRoute(const glm::vec3& p, const glm::vec3& forward, float speed, float& steer, float& throttle);
     float TargetSpeed(const glm::vec3& p, float distanceToEnd) const;
     glm::vec3 LookAheadPoint(const glm::vec3& p, float distance) const;
@@ -118,6 +125,15 @@ private:
     float wheelBase_ = 3.0f;
     float halfLength_ = 2.7f;
     float lastSteer_ = 0.0f;
+    float brushReach_ = 0.9f;               // sideways from the middle to the front brushes
+    float noRepositionUntil_ = 0.0f;
+    int repositionsForGoal_ = 0;
+
+    // Lengths of the way along the lanes from where the car is to every node, refreshed now and
+    // then for the choice of the next item, and each item's nearest node.
+    std::vector<float> roadDistance_;
+    float roadDistanceAt_ = -1e9f;
+    std::unordered_map<const GameObject*, int> itemNode_;
 
     struct Skipped { Ref<GameObject> item; float until = 0.0f; };
     std::vector<Skipped> skipped_;

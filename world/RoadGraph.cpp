@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -198,31 +199,28 @@ int RoadGraph::FindNearest(const glm::vec3& p, const glm::vec3& heading, float m
     return FindNearestImpl(p, &heading, std::cos(glm::radians(std::clamp(maxAngleDegrees, 0.0f, 180.0f))));
 }
 
-bool RoadGraph::FindRoute(int from, int to, std::vector<int>& route) {
-    route.clear();
-    const int n = NodeCount();
-    if (from < 0 || to < 0 || from >= n || to >= n) return false;
+bool RoadGraph::Search(int from, int to) {
     if (++generation_ == 0) {   // the counter wrapped: forget every mark once
         std::fill(visited_.begin(), visited_.end(), 0u);
         std::fill(closed_.begin(), closed_.end(), 0u);
         generation_ = 1;
     }
-    const glm::vec3 goal = nodes_[static_cast<size_t>(to)].position;
-    auto estimate = [&](int v) { return glm::length(nodes_[static_cast<size_t>(v)].position - goal); };
+    // Towards one node the straight line is the estimate (A*); to every node there is none.
+    const glm::vec3 goal = to >= 0 ? nodes_[static_cast<size_t>(to)].position : glm::vec3(0.0f);
+    auto estimate = [&](int v) { return to >= 0 ? glm::length(nodes_[static_cast<size_t>(v)].position - goal) : 0.0f; };
     auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.f > b.f; };
     open_.clear();
     cost_[static_cast<size_t>(from)] = 0.0f;
     cameFrom_[static_cast<size_t>(from)] = -1;
     visited_[static_cast<size_t>(from)] = generation_;
     open_.push_back({estimate(from), from});
-    bool found = false;
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), later);
         const int v = open_.back().node;
         open_.pop_back();
         if (closed_[static_cast<size_t>(v)] == generation_) continue;
         closed_[static_cast<size_t>(v)] = generation_;
-        if (v == to) { found = true; break; }
+        if (v == to) return true;
         const float base = cost_[static_cast<size_t>(v)];
         const glm::vec3 pv = nodes_[static_cast<size_t>(v)].position;
         for (int32_t w : Successors(v)) {
@@ -239,9 +237,26 @@ bool RoadGraph::FindRoute(int from, int to, std::vector<int>& route) {
             std::push_heap(open_.begin(), open_.end(), later);
         }
     }
-    if (!found) return false;
+    return to < 0;
+}
+
+bool RoadGraph::FindRoute(int from, int to, std::vector<int>& route) {
+    route.clear();
+    const int n = NodeCount();
+    if (from < 0 || to < 0 || from >= n || to >= n) return false;
+    if (!Search(from, to)) return false;
     for (int v = to; v >= 0; v = cameFrom_[static_cast<size_t>(v)]) route.push_back(v);
     std::reverse(route.begin(), route.end());
+    return true;
+}
+
+bool RoadGraph::DistancesFrom(int from, std::vector<float>& distance) {
+    const int n = NodeCount();
+    distance.assign(static_cast<size_t>(n), std::numeric_limits<float>::infinity());
+    if (from < 0 || from >= n) return false;
+    Search(from, -1);
+    for (size_t i = 0; i < distance.size(); ++i)
+        if (closed_[i] == generation_) distance[i] = cost_[i];
     return true;
 }
 

@@ -48,6 +48,10 @@ public:
     /// (cleared first). False (and `route` empty) when `to` cannot be reached or an id is out of
     /// range. Allocates nothing once `route` has grown to the route's size.
     bool FindRoute(int from, int to, std::vector<int>& route);
+    /// Length of the shortest route from `from` to every node, in metres, into `distance` (one
+    /// entry a node; infinity where a node cannot be reached). False when `from` is out of range.
+    /// Allocates nothing once `distance` has grown to the node count.
+    bool DistancesFrom(int from, std::vector<float>& distance);
     /// Length of a route in metres.
     float RouteLength(std::span<const int> route) const;
 
@@ -57,6 +61,9 @@ public:
 private:
     void BuildLinks(std::vector<std::pair<int32_t, int32_t>>& links);
     void ComputeHeadings();
+    /// Shortest-route search from `from`: up to `to`, or over the whole graph when `to` < 0
+    /// (costs and predecessors in the scratch arrays). True when `to` was reached (always for < 0).
+    bool Search(int from, int to);
     int FindNearestImpl(const glm::vec3& p, const glm::vec3* heading, float minCos) const;
 
     std::vector<Node> nodes_;

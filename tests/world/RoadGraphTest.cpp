@@ -1,6 +1,7 @@
 // The road graph: loading and its errors, nearest nodes by position and heading, shortest routes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,19 @@ TEST(RoadGraphTest, RoutesTakeTheShortestWayAndReportWhatCannotBeReached) {
     EXPECT_FALSE(oneWay.IsStronglyConnected());
     EXPECT_FALSE(oneWay.FindRoute(1, 0, route));
     EXPECT_TRUE(oneWay.FindRoute(0, 1, route));
+
+    // Distances to every node at once agree with the single routes; what cannot be reached is infinite.
+    std::vector<float> distance;
+    ASSERT_TRUE(g.DistancesFrom(4, distance));
+    ASSERT_EQ(distance.size(), 7u);
+    for (int to = 0; to < g.NodeCount(); ++to) {
+        ASSERT_TRUE(g.FindRoute(4, to, route));
+        EXPECT_NEAR(distance[static_cast<size_t>(to)], g.RouteLength(route), 1e-3f) << "to node " << to;
+    }
+    ASSERT_TRUE(oneWay.DistancesFrom(1, distance));
+    EXPECT_TRUE(std::isinf(distance[0]));
+    EXPECT_EQ(distance[1], 0.0f);
+    EXPECT_FALSE(oneWay.DistancesFrom(5, distance));
 }
 
 }  // namespace
