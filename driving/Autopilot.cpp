@@ -23,6 +23,7 @@
 #include "vehicle/CarControll.h"
 #include "vehicle/CarRecovery.h"
 #include "world/GarbageBehaviour.h"
+#include "world/GarbagePile.h"
 #include "world/RoadGraph.h"
 
 REGISTER_COMPONENT(Autopilot);
@@ -50,6 +51,14 @@ constexpr int kBackOutsBeforeRecovery = 3;
 // Items farther than this (metres) are compared by the way there along the lanes, which is
 // worked out afresh every few seconds.
 constexpr float kNearByAir = 30.0f;
+// The lane the car starts a route on: running within this of its heading (cosine), scored by
+// its distance plus this many metres for a full right angle of turning, no farther than this.
+constexpr float kStartNodeFacing = 0.17f;
+constexpr float kStartNodeTurnCost = 20.0f;
+constexpr float kStartNodeReach = 60.0f;
+// How far a pile's middle is aimed to the road side of the pile: the brushes then take in the
+// items round it on both sides.
+constexpr float kPileAimInside = 0.5f;
 constexpr float kRoadDistanceRefresh = 2.0f;
 // Backing up to bring an item in front: it starts when the item lies this far off the nose
 // (degrees) and ends once it lies within the smaller angle ahead; it gives up after this long
@@ -171,14 +180,27 @@ void Autopilot::SetAxes(float steer, float throttle) {
 // ---- Goals ----
 
 int Autopilot::StartNode(const glm::vec3& p, const glm::vec3& f) const {
-    // The lane to start on: ahead and running the car's way, and in plain sight (a lane behind
-    // the houses is near too, but the way there is through them).
-    int from = graph_->FindNearest(p + f * 4.0f, f, 70.0f);
-    if (from < 0 || !InSight(p, graph_->GetNode(from).position)) {
-        const int plain = graph_->FindNearest(p);
-        if (from < 0 || InSight(p, graph_->GetNode(plain).position)) from = plain;
+    // The lane to start on: near, running the car's way, and in plain sight (a lane behind the
+    // houses is near too, but the way there is through them). A sweeper left askew by the kerb
+    // takes its own lane, not one of the cross street that happens to run its way a bit better.
+    const glm::vec3 from = p + f * 4.0f;
+    int best = -1;
+    float bestScore = 1e30f;
+    for (int i = 0; i < graph_->NodeCount(); ++i) {
+        const RoadGraph::Node& n = graph_->GetNode(i);
+        const float facing = glm::dot(n.heading, f);
+        if (facing < kStartNodeFacing) continue;
+        const float score = Flat(n.position - from) + kStartNodeTurnCost * (1.0f - facing);
+        if (score < bestScore && score < kStartNodeReach) {
+            bestScore = score;
+            best = i;
+        }
     }
-    return from;
+    if (best < 0 || !InSight(p, graph_->GetNode(best).position)) {
+        const int plain = graph_->FindNearest(p);
+        if (best < 0 || InSight(p, graph_->GetNode(plain).position)) best = plain;
+    }
+    return best;
 }
 
 float Autopilot::RoadDistance(GameObject* item) {
@@ -292,23 +314,26 @@ glm::vec3 Autopilot::LookAheadPoint(const glm::vec3& p, float distance) const {
 }
 
 float Autopilot::TargetSpeed(const glm::vec3& p, float distanceToEnd) const {
-    // The sharpest bend within the next 25 m sets the speed for it.
-    float worst = 0.0f, travelled = 0.0f;
+    // Each bend of the way ahead allows a speed by its sharpness; the speed now is what still
+    // brakes down to every one of them in time, and to the approach speed by the goal.
+    float v = cruiseSpeed;
+    float travelled = 0.0f;
     glm::vec3 prevDir = FlatDir(car_->transform()->forward()), from = p;
-    for (size_t i = cursor_; i < route_.size() && travelled < 25.0f; ++i) {
+    const float reach = cruiseSpeed * cruiseSpeed / (2.0f * kPlanDeceleration) + 10.0f;
+    for (size_t i = cursor_; i < route_.size() && travelled < reach; ++i) {
         const glm::vec3 seg = route_[i] - from;
         const float len = Flat(seg);
         if (len < 0.5f) continue;
         const glm::vec3 dir = FlatDir(seg);
         const float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, prevDir), -1.0f, 1.0f)));
-        worst = std::max(worst, angle * std::clamp(1.0f - travelled / 30.0f, 0.3f, 1.0f));
+        // The bend lies at `from`, `travelled` metres ahead.
+        const float bend = std::clamp(angle / kSharpTurnDegrees, 0.0f, 1.0f);
+        const float allowed = cruiseSpeed + (turnSpeed - cruiseSpeed) * bend;
+        v = std::min(v, std::sqrt(allowed * allowed + 2.0f * kPlanDeceleration * travelled));
         prevDir = dir;
         from = route_[i];
         travelled += len;
     }
-    const float bend = std::clamp(worst / kSharpTurnDegrees, 0.0f, 1.0f);
-    float v = cruiseSpeed + (turnSpeed - cruiseSpeed) * bend;
-    // Slow to the approach speed by the goal.
     v = std::min(v, approachSpeed + std::sqrt(2.0f * kPlanDeceleration * std::max(0.0f, distanceToEnd - arriveDistance)));
     return v;
 }
@@ -329,8 +354,18 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
     if (target_.kind == "garbage" && cursor_ + 1 >= route_.size()) {
         // The nearer front brush over the item, not the middle of the sweeper: it keeps the
-        // sweeper off the kerb the items lie along.
-        aim -= right * std::clamp(glm::dot(aim - p, right), -brushReach_, brushReach_);
+        // sweeper off the kerb the items lie along. A pile ahead is taken through its middle,
+        // so the brushes take in the items round it.
+        float reach = brushReach_;
+        if (const GarbageBehaviour* g = target_.object->GetComponent<GarbageBehaviour>())
+            if (const GarbagePile* pile = g->Pile()) {
+                const glm::vec3 middle = pile->transform()->position();
+                if (glm::dot(middle - p, forward) > halfLength_) {
+                    aim = middle;
+                    reach = std::min(reach, kPileAimInside);
+                }
+            }
+        aim -= right * std::clamp(glm::dot(aim - p, right), -reach, reach);
     }
     if (static_cast<float>(Time::time()) < passUntil_) {
         // Passing: aim one lane to the left of the route.
@@ -445,6 +480,13 @@ void Autopilot::Steer(float dt) {
     const glm::vec3 forward = FlatDir(car_->transform()->forward());
     const float speed = body_ ? glm::dot(body_->velocity(), forward) : 0.0f;
 
+    if (car_->mIsAutoBrake) {
+        // The drive holds the sweeper (a refill at one of its points): nothing to get out of.
+        SetAxes(0.0f, 0.0f);
+        stuckFor_ = 0.0f;
+        lastProgressAt_ = static_cast<float>(Time::time());
+        return;
+    }
     if (mode_ == Mode::BackOut) {
         modeFor_ += dt;
         SetAxes(backOutSteer_, -1.0f);

@@ -28,8 +28,8 @@ class Autopilot : public Component {
 
     bool IsActive = false;                  // driving now; set with "SetAutopilot"
     std::string roadGraph = "city/RoadGraph";
-    float cruiseSpeed = 10.0f;              // m/s on a straight street
-    float turnSpeed = 4.0f;                 // m/s through a right-angle turn
+    float cruiseSpeed = 13.0f;              // m/s on a straight street
+    float turnSpeed = 4.5f;                 // m/s through a right-angle turn
     float approachSpeed = 2.5f;             // m/s over the last metres to a goal
     float brushDistance = 14.0f;            // metres from the item at which the brush goes on
     float arriveDistance = 3.0f;            // metres: a point goal counts as reached

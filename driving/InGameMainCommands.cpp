@@ -484,7 +484,10 @@ void InGameMain::OnTutorialWindowCloseEffectFinished() {
     IsMessageGamePaused = false;
     SaveSweeperState();
     ApplyRadarGuidance();
-    GameNavigation::SetGameState(GAME_STATE::INGAME);
+    // Back to the drive from the message panel only: a message shown over a running refill
+    // window (the free-play hint when a pile is swept clean at a target point) leaves that
+    // window to finish, and to let the sweeper go when it closes.
+    if (GameNavigation::CurrentState() == GAME_STATE::INGAME_MESSAGE_PANEL) GameNavigation::SetGameState(GAME_STATE::INGAME);
     UpdateUILayouts();
 }
 

@@ -9,10 +9,7 @@
 
 namespace {
 
-class ConsumptionTest : public DrivingFixture {
-protected:
-    CarControll* car() const { return controller()->actualSweeperCarcontrol(); }
-};
+using ConsumptionTest = DrivingFixture;
 
 // The fuel tick fires when its interval is reached, the water tick only when it is passed.
 TEST_F(ConsumptionTest, TicksFollowTheirIntervalsInFrameTime) {

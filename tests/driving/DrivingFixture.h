@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "driving/InGameMain.h"
 #include "support/EngineFixture.h"
+#include "vehicle/CarControll.h"
 #include "support/GeneratedOverlay.h"
 
 class DrivingFixture : public EngineFixture {
@@ -27,6 +28,7 @@ protected:
     InGameMain* controller() const { return InGameMain::Instance(); }
     GameData* profile() const;
     InGameSweeper* run() const;
+    CarControll* car() const { return controller()->actualSweeperCarcontrol(); }
     /// True when the log holds `text`.
     static bool Logged(const std::string& text) { return Log::Captured().find(text) != std::string::npos; }
     /// Sends a command as a button would.

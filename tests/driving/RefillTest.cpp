@@ -49,6 +49,27 @@ TEST_F(RefillTest, HoldEmptiesInStepsOfAFiftiethAndPaysTenCoinsAUnit) {
     EXPECT_FALSE(c->uiRefillCargosPanel->activeSelf());
 }
 
+TEST_F(RefillTest, AMessageClosedDuringARefillLeavesTheWindowToFinishAndRelease) {
+    StartDrive(1, 0);
+    InGameMain* c = controller();
+    run()->SweeperWater = run()->curSweeperData().SweeperWaterCapacity() / 2;
+    c->PlayerEnterTargetPoint("MissionWaterPoint");
+    ASSERT_EQ(GameNavigation::CurrentState(), GAME_STATE::INGAME_REFILL_CARGOS);
+    ASSERT_TRUE(car()->mIsAutoBrake);
+    // A hint pops up over the refill and is answered at once.
+    c->DisplayStopCleaningMessage();
+    Step(2);
+    c->OnClick(GAME_EVENT::BTN_INGAMEPOPUP_OK);
+    StepSeconds(1.0);
+    EXPECT_FALSE(c->IsMessageGamePaused);
+    EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::INGAME_REFILL_CARGOS);
+    // The refill runs to its end and lets the sweeper go.
+    StepSeconds(20.0);
+    EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::INGAME);
+    EXPECT_FALSE(car()->mIsAutoBrake);
+    EXPECT_EQ(run()->SweeperWater, run()->curSweeperData().SweeperWaterCapacity());
+}
+
 TEST_F(RefillTest, WaterFollowsTheWindowFromEmptyToFull) {
     StartDrive(1, 0);
     InGameMain* c = controller();

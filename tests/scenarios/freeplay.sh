@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Free play as a player sees it, in one run: ten of the city's piles show at the start; the
-# sweeper (the Titan, which may clean every kind) visits every pile's items in turn with the
-# brush on; each shown pile it sweeps clean hides, and one hidden pile at least 150 m away shows
-# instead, so ten piles keep showing; a hidden pile it drives to stays as it is.
+# Free play as a player sees it, in one run: the manager's start number of the city's piles show
+# at the start; the sweeper (the Titan, which may clean every kind) visits every pile's items in
+# turn with the brush on; each shown pile it sweeps clean hides, and one hidden pile farther than
+# the respawn distance shows instead, so as many piles keep showing; a hidden pile it drives to
+# stays as it is.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -24,6 +25,8 @@ printf '# Vardello stored settings\nFreeplayTutorialShown=1\nFreeplayStopCleanSh
 cat > "$work/probe.txt" <<'SCRIPT'
 frames 2
 print Freeplay:FreeplayManager.piles
+print Freeplay:FreeplayManager.startPiles
+print Freeplay:FreeplayManager.minRespawnDistance
 print Sweeper_Titan:Transform.position
 print Sweeper_Titan/Brushes/Brush0/Spinner:Transform.position
 quit
@@ -31,6 +34,9 @@ SCRIPT
 run probe
 piles=$(value probe Freeplay:FreeplayManager.piles | tr -d '[]' | tr ';' '\n' | sed 's/^ *//')
 [ "$(echo "$piles" | wc -l)" -ge 25 ] || fail "free play has fewer than 25 piles"
+shown=$(value probe Freeplay:FreeplayManager.startPiles)
+respawn=$(value probe Freeplay:FreeplayManager.minRespawnDistance)
+[ "$shown" -ge 1 ] 2>/dev/null || fail "free play shows no piles at the start ($shown)"
 read -r sx _ sz <<< "$(value probe Sweeper_Titan:Transform.position)"
 read -r bx _ bz <<< "$(value probe Sweeper_Titan/Brushes/Brush0/Spinner:Transform.position)"
 {
@@ -53,7 +59,7 @@ run itempos
     echo "frames 2"
     echo "expect #InGameMain:InGameMain.IsSetUp == true"
     echo "expect DrivingUI/Message.active == false"
-    echo "expect Freeplay:FreeplayManager.VisiblePiles == 10"
+    echo "expect Freeplay:FreeplayManager.VisiblePiles == $shown"
     echo "key Space"
     echo "wait 1"
     echo "expect Sweeper_Titan:CarControll.IsCleaning == true"
@@ -74,7 +80,7 @@ run itempos
         echo "set #GameData:GameData.curSweeperIngameData.SweeperCargoCapacity 0"
         for q in $piles; do echo "print $q.active"; done
     done
-    echo "expect Freeplay:FreeplayManager.VisiblePiles == 10"
+    echo "expect Freeplay:FreeplayManager.VisiblePiles == $shown"
     echo "quit"
 } > "$work/drive.txt"
 run drive
@@ -84,13 +90,13 @@ count=$(echo "$piles" | wc -l)
 grep '\.active = ' "$work/drive.out" | sed 's/.* = //' > "$work/flags"
 [ "$(wc -l < "$work/flags")" -eq $(( (count + 1) * count )) ] || fail "the drive printed $(wc -l < "$work/flags") flags"
 for p in $piles; do value items "$p:Transform.position"; done > "$work/pilepos"
-awk -v n="$count" '
+awk -v n="$count" -v want="$shown" -v respawn="$respawn" '
     NR == FNR { x[FNR - 1] = $1; z[FNR - 1] = $3; next }
     { f[int((FNR - 1) / n), (FNR - 1) % n] = ($1 == "true") }
     END {
         shown = 0
         for (i = 0; i < n; ++i) shown += f[0, i]
-        if (shown != 10) { print "the start shows " shown " piles, not 10"; exit 1 }
+        if (shown != want) { print "the start shows " shown " piles, not " want; exit 1 }
         cleared = 0
         for (k = 0; k < n; ++k) {
             visible = 0; appeared = -1; gone = 0
@@ -99,7 +105,7 @@ awk -v n="$count" '
                 if (f[k + 1, i] && !f[k, i]) { if (appeared >= 0) { print "pile " k + 1 ": two piles appeared"; exit 1 } appeared = i }
                 if (!f[k + 1, i] && f[k, i]) gone += 1
             }
-            if (visible != 10) { print "after pile " k + 1 " " visible " piles show"; exit 1 }
+            if (visible != want) { print "after pile " k + 1 " " visible " piles show, not " want; exit 1 }
             if (!f[k, k]) {
                 if (appeared >= 0 || gone) { print "driving to hidden pile " k + 1 " changed the piles"; exit 1 }
                 continue
@@ -107,10 +113,10 @@ awk -v n="$count" '
             if (f[k + 1, k]) { print "pile " k + 1 " was swept and still shows"; exit 1 }
             if (appeared < 0 || gone != 1) { print "sweeping pile " k + 1 " brought no other pile"; exit 1 }
             d = sqrt((x[appeared] - x[k]) ^ 2 + (z[appeared] - z[k]) ^ 2)
-            if (d <= 150) { print "pile " appeared + 1 " came back " d " m from pile " k + 1; exit 1 }
+            if (d <= respawn) { print "pile " appeared + 1 " came back " d " m from pile " k + 1; exit 1 }
             cleared += 1
         }
-        if (cleared < 10) { print "only " cleared " piles were swept clean"; exit 1 }
+        if (cleared < want) { print "only " cleared " piles were swept clean"; exit 1 }
         print cleared " piles swept, each replaced by a distant one"
     }' "$work/pilepos" "$work/flags" > "$work/result" || fail "$(cat "$work/result")"
 grep -q "freeplay_clean" "$work/drive.out" "$work/drive.err" "$work/data/analytics.jsonl" 2>/dev/null ||

@@ -15,7 +15,7 @@ constexpr float kSpotEndGap = 5.0f;       // no spot this close to a junction
 constexpr float kKerbSpotFromLane = 1.5f; // toward the kerb, on the road
 constexpr float kPlazaBeyondKerb = 1.0f;  // onto the plaza or yard, past the kerb line
 constexpr float kPointSpacing = 60.0f;    // named points at least this far apart
-constexpr int kPileGrid = 6;
+constexpr int kPileGrid = 10;
 
 glm::vec3 RightOf(const glm::vec3& d) { return {d.z, 0.0f, -d.x}; }
 
