@@ -60,6 +60,10 @@ constexpr float kStartNodeReach = 60.0f;
 // items round it on both sides.
 constexpr float kPileAimInside = 0.5f;
 constexpr float kRoadDistanceRefresh = 2.0f;
+// Another item becomes the goal when it is nearer than the current one by this many metres or
+// this share of the way, whichever is more.
+constexpr float kGoalSwitchMetres = 25.0f;
+constexpr float kGoalSwitchShare = 0.25f;
 // Backing up to bring an item in front: it starts when the item lies this far off the nose
 // (degrees) and ends once it lies within the smaller angle ahead; it gives up after this long
 // or this many times for one item.
@@ -215,7 +219,8 @@ float Autopilot::RoadDistance(GameObject* item) {
 
 GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3& forward) {
     GarbageBehaviour* best = nullptr;
-    float bestScore = 1e30f;
+    GarbageBehaviour* current = nullptr;
+    float bestScore = 1e30f, currentScore = 1e30f;
     const float now = static_cast<float>(Time::time());
     if (graph_ && graph_->NodeCount() > 0 && now - roadDistanceAt_ > kRoadDistanceRefresh) {
         roadDistanceAt_ = now;
@@ -236,11 +241,18 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         const float ahead = glm::dot(FlatDir(d), forward);
         float score = Flat(d) * (ahead > 0.3f ? 1.0f : 1.8f);
         if (Flat(d) > kNearByAir) score = std::max(score, RoadDistance(go));
+        if (go == target_.object) current = g, currentScore = score;
         if (score < bestScore) {
             bestScore = score;
             best = g;
         }
     }
+    // The item being driven to stays the goal unless another is clearly nearer: two piles about
+    // as far away would otherwise take turns as the way to each changes, and the sweeper would
+    // wander between them. Items of one pile may take turns freely.
+    if (current && best && best != current && best->Pile() != current->Pile() &&
+        bestScore > currentScore - std::max(kGoalSwitchMetres, kGoalSwitchShare * currentScore))
+        return current;
     return best;
 }
 
@@ -530,7 +542,10 @@ bool Autopilot::StartReposition(const glm::vec3& p, const glm::vec3& forward) {
     const float alpha = std::atan2(glm::dot(d, right), glm::dot(d, forward));
     if (std::fabs(alpha) < glm::radians(kRepositionFrom)) return false;
     if (++repositionsForGoal_ > kRepositionsPerGoal) {
-        GiveUpHere();
+        // It cannot be got at from here: leave it for a while, the sweeper is not in trouble.
+        skipped_.push_back({Ref<GameObject>(target_.object), now + skipSeconds});
+        target_ = Target{};
+        route_.clear();
         return true;
     }
     ++Reversals;
@@ -565,7 +580,7 @@ void Autopilot::Reposition(float dt, const glm::vec3& p, const glm::vec3& forwar
         steer = std::clamp(x, -1.0f, 1.0f);
     } else {
         // Beside or behind to one side: opposite lock swings the nose round to it.
-        steer = x > 0.0f ? -1.0f : 1.0f;
+        steer = x >= 0.0f ? -1.0f : 1.0f;
     }
     lastSteer_ = steer;
     SetAxes(steer, speed > -kReverseSpeed ? -0.8f : -0.1f);
