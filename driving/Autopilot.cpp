@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/gui/UIAdOverlay.h"
 #include "platform/gui/UIRoot.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -608,7 +609,21 @@ void Autopilot::CollectButtons() {
     }
 }
 
+bool Autopilot::TapAdClose() {
+    // A full-screen ad holds the whole screen until its Close (or Skip) is pressed.
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glm::vec2 min, max;
+    if (!UIAdOverlay::ButtonRect(screen, min, max)) return false;
+    Input::SetPointer(true, 0.5f * (min + max));
+    lastTapFrame_ = Time::frameCount();
+    releasePointer_ = true;
+    ++Taps;
+    tapCooldown_ = kWindowCheck;
+    return true;
+}
+
 bool Autopilot::TapWindows() {
+    if (TapAdClose()) return true;
     CollectButtons();
     const float now = static_cast<float>(Time::unscaledTime());
     for (GAME_EVENT wanted : kAnswers)

@@ -86,6 +86,7 @@ private:
     void ManageBrush();
     void CollectButtons();
     bool TapWindows();
+    bool TapAdClose();
     bool Tap(GameObject* button);
     void SetAxes(float steer, float throttle);
     bool InSight(const glm::vec3& from, const glm::vec3& to) const;
