@@ -119,4 +119,22 @@ void BM_RoadGraphRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_RoadGraphRoute)->Unit(benchmark::kMicrosecond);
 
+/// The way from one node to every node of the city (the autopilot's choice of the next item).
+void BM_RoadGraphDistancesFrom(benchmark::State& state) {
+    RoadGraph* g = CityGraph(state);
+    if (!g) return;
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int> node(0, g->NodeCount() - 1);
+    std::vector<float> distance;
+    g->DistancesFrom(0, distance);   // warm: the buffer grows once
+    const uint64_t before = AllocCount();
+    for (auto _ : state) {
+        g->DistancesFrom(node(rng), distance);
+        benchmark::DoNotOptimize(distance.data());
+    }
+    state.counters["allocs_per_search"] =
+        benchmark::Counter(static_cast<double>(AllocCount() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RoadGraphDistancesFrom)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -113,6 +113,7 @@ void Autopilot::Bind(ClassBinder<Autopilot>& b) {
     b.Field("BackOuts", &Autopilot::BackOuts);
     b.Field("Recoveries", &Autopilot::Recoveries);
     b.Field("Reversals", &Autopilot::Reversals);
+    b.Field("FuelUsed", &Autopilot::FuelUsed);
     b.Field("Taps", &Autopilot::Taps);
     b.Field("Waiting", &Autopilot::Waiting);
     b.Field("debugAhead", &Autopilot::debugAhead);
@@ -665,6 +666,10 @@ void Autopilot::Update() {
     if (havePosition_) DistanceDriven += Flat(p - lastPosition_);
     lastPosition_ = p;
     havePosition_ = true;
+    if (const InGameSweeper* run = profile_ ? profile_->curSweeperIngameData.get() : nullptr) {
+        if (lastFuel_ > run->SweeperFuel) FuelUsed += lastFuel_ - run->SweeperFuel;
+        lastFuel_ = run->SweeperFuel;
+    }
 
     tapCooldown_ -= Time::unscaledDeltaTime();
     if (tapCooldown_ <= 0.0f) {

@@ -1,9 +1,11 @@
 // The autopilot: drives the player's sweeper through the drive with the player's own means only —
 // the steering and pedal axes and taps on the on-screen buttons — and never moves anything
-// itself. It picks a goal (the nearest garbage, the trash point when the hold is full, the water
-// point when the tank is dry), plans over the city's road graph, follows the lanes with a
-// look-ahead steering that slows for turns, runs the brush near garbage, answers the windows of
-// the drive and gets out of trouble (backing out when stuck, the recovery key when that fails).
+// itself. It picks a goal (the garbage nearest by the way there along the lanes, the trash point
+// when the hold is full, the water point when the tank is dry), plans over the city's road graph,
+// follows the lanes with a look-ahead steering that brakes in time for the bends ahead, takes an
+// item under a front brush and a pile through its middle, backs up to an item left beside or
+// behind it, runs the brush near garbage, answers the windows of the drive (and closes full-screen
+// ads) and gets out of trouble (backing out when stuck, the recovery key when that fails).
 #pragma once
 
 #include <cstdint>
@@ -49,6 +51,7 @@ class Autopilot : public Component {
     int32_t BackOuts = 0;
     int32_t Recoveries = 0;
     int32_t Reversals = 0;                  // backing up to bring an item beside or behind in front
+    int32_t FuelUsed = 0;                   // fuel units burnt while it drove (refills not counted)
     int32_t Taps = 0;
     bool Waiting = false;                   // standing behind another car
     bool debugAhead = false;                // fill `Ahead` every step (costs a ray)
@@ -126,6 +129,7 @@ private:
     float wheelBase_ = 3.0f;
     float halfLength_ = 2.7f;
     float lastSteer_ = 0.0f;
+    int32_t lastFuel_ = -1;
     float brushReach_ = 0.9f;               // sideways from the middle to the front brushes
     float noRepositionUntil_ = 0.0f;
     int repositionsForGoal_ = 0;
