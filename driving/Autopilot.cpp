@@ -61,10 +61,19 @@ constexpr float kStartNodeReach = 60.0f;
 // items round it on both sides.
 constexpr float kPileAimInside = 0.5f;
 constexpr float kRoadDistanceRefresh = 2.0f;
+// A point of the drive holds a sweeper that has work there for a refill window (15 s): routes
+// elsewhere count a pass through its lane nodes (this near its middle) as that many metres more.
+constexpr float kPointReach = 7.0f;
+constexpr float kStopPenalty = 150.0f;
 // Another item becomes the goal when it is nearer than the current one by this many metres or
 // this share of the way, whichever is more.
 constexpr float kGoalSwitchMetres = 25.0f;
 constexpr float kGoalSwitchShare = 0.25f;
+// The next leg from a candidate item to the nearest other garbage counts this much in its
+// choice, up to this many metres.
+constexpr float kNextLegWeight = 0.5f;
+constexpr float kNextLegCap = 400.0f;
+constexpr size_t kNextLegCandidates = 12;
 // Backing up to bring an item in front: it starts when the item lies this far off the nose
 // (degrees) and ends once it lies within the smaller angle ahead; it gives up after this long
 // or this many times for one item.
@@ -143,12 +152,43 @@ bool Autopilot::TappedRecently() { return Time::frameCount() - lastTapFrame_ <= 
 
 void Autopilot::Start() {
     graph_ = roadGraph.empty() ? nullptr : RoadGraph::Load(roadGraph);
+    if (graph_) graph_->ClearPenalties();
     if (GameObject* go = GameObject::FindWithTag("GameData")) profile_ = go->GetComponent<GameData>();
     if (Application::GetOption("autopilot") == "1" || AttractMode::DemoRunning()) SetAutopilot(true);
 }
 
 void Autopilot::OnDisable() {
     if (IsActive) SetAxes(0.0f, 0.0f);
+}
+
+void Autopilot::OnDestroy() {
+    if (graph_ && stopMask_) graph_->ClearPenalties();
+}
+
+void Autopilot::AvoidNeedlessStops() {
+    // Driving through a point of the drive with work to do there stops the sweeper for a whole
+    // refill window; on the way to somewhere else the routes go round such points if they can.
+    if (!graph_ || graph_->NodeCount() == 0) return;
+    InGameMain* drive = InGameMain::Instance();
+    const InGameSweeper* run = profile_ ? profile_->curSweeperIngameData.get() : nullptr;
+    if (!drive || !run) return;
+    GameObject* points[3] = {drive->actualEmptyTrashPoint.Get(), drive->actualWaterRefillPoint.Get(),
+                             drive->actualMissionStartPoint.Get()};
+    const bool work[3] = {run->IsEmptyCargoAllowed() && target_.kind != "trash",
+                          run->IsRefillWaterAllowed() && target_.kind != "water", run->IsRefillFuelAllowed()};
+    uint32_t mask = 0;
+    for (int i = 0; i < 3; ++i)
+        if (points[i] && work[i]) mask |= 1u << i;
+    if (mask == stopMask_) return;
+    stopMask_ = mask;
+    graph_->ClearPenalties();
+    for (int i = 0; i < 3; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const glm::vec3 at = points[i]->transform()->position();
+        for (int n = 0; n < graph_->NodeCount(); ++n)
+            if (Flat(graph_->GetNode(n).position - at) < kPointReach) graph_->SetPenalty(n, kStopPenalty);
+    }
+    roadDistanceAt_ = -1e9f;  // the ways to the items change with it
 }
 
 bool Autopilot::FindCar() {
@@ -229,6 +269,7 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         graph_->DistancesFrom(StartNode(p, forward), roadDistance_);
     }
     GameObject::FindGameObjectsWithTag("Mission_Garbage", scratch_);
+    candidates_.clear();
     for (GameObject* go : scratch_) {
         if (!go->activeInHierarchy()) continue;
         GarbageBehaviour* g = go->GetComponent<GarbageBehaviour>();
@@ -236,17 +277,35 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         bool skip = false;
         for (const Skipped& s : skipped_) skip |= s.item.Get() == go && s.until > now;
         if (skip) continue;
-        const glm::vec3 d = go->transform()->position() - p;
+        const glm::vec3 at = go->transform()->position();
+        const glm::vec3 d = at - p;
         // Near items by the straight line, items ahead cheaper than items behind (those need
         // backing up); farther ones by the way there along the lanes (a pile across the block
         // is far by road).
         const float ahead = glm::dot(FlatDir(d), forward);
         float score = Flat(d) * (ahead > 0.3f ? 1.0f : 1.8f);
         if (Flat(d) > kNearByAir) score = std::max(score, RoadDistance(go));
-        if (go == target_.object) current = g, currentScore = score;
+        candidates_.push_back({g, g->Pile(), at, score});
+    }
+    // One step further, for the nearest few: an item with more garbage near it beats a lone one
+    // as far away (the next leg is shorter). Items of the same pile do not count for each other.
+    const size_t few = std::min(candidates_.size(), kNextLegCandidates);
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(few), candidates_.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        if (i >= few) {
+            if (c.item->gameObject() == target_.object) current = c.item, currentScore = c.score + kNextLegWeight * kNextLegCap;
+            continue;
+        }
+        float next = kNextLegCap;
+        for (const Candidate& o : candidates_)
+            if (&o != &c && (o.pile == nullptr || o.pile != c.pile)) next = std::min(next, Flat(o.at - c.at));
+        const float score = c.score + kNextLegWeight * next;
+        if (c.item->gameObject() == target_.object) current = c.item, currentScore = score;
         if (score < bestScore) {
             bestScore = score;
-            best = g;
+            best = c.item;
         }
     }
     // The item being driven to stays the goal unless another is clearly nearer: two piles about
@@ -686,6 +745,7 @@ void Autopilot::Update() {
     if (goalGone || goalCheckIn_ <= 0.0f) {
         goalCheckIn_ = kGoalCheck;
         ChooseGoal();
+        AvoidNeedlessStops();
     }
     if (target_.object) GoalDistance = Flat(target_.position - p);
 }

@@ -22,6 +22,7 @@ class CarControll;
 class CarRecovery;
 class GameData;
 class GarbageBehaviour;
+class GarbagePile;
 class RoadGraph;
 class Rigidbody;
 
@@ -68,6 +69,7 @@ class Autopilot : public Component {
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     enum class Mode { Drive, BackOut, Reposition };
@@ -75,6 +77,7 @@ private:
 
     bool FindCar();
     void ChooseGoal();
+    void AvoidNeedlessStops();
     bool PlanTo(const glm::vec3& goal);
     void Steer(float dt);
     bool StartReposition(const glm::vec3& p, const glm::vec3& forward);
@@ -130,6 +133,7 @@ private:
     float halfLength_ = 2.7f;
     float lastSteer_ = 0.0f;
     int32_t lastFuel_ = -1;
+    uint32_t stopMask_ = 0;                 // the drive's points whose lane nodes routes go round
     float brushReach_ = 0.9f;               // sideways from the middle to the front brushes
     float noRepositionUntil_ = 0.0f;
     int repositionsForGoal_ = 0;
@@ -143,6 +147,8 @@ private:
     struct Skipped { Ref<GameObject> item; float until = 0.0f; };
     std::vector<Skipped> skipped_;
     std::vector<GameObject*> scratch_;
+    struct Candidate { GarbageBehaviour* item; const GarbagePile* pile; glm::vec3 at; float score; };
+    std::vector<Candidate> candidates_;
     std::vector<ButtonEventListener*> buttons_;
     static inline int64_t lastTapFrame_ = -100;
 };

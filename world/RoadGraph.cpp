@@ -115,6 +115,7 @@ bool RoadGraph::Parse(std::string_view xml, std::string_view fileName, std::stri
     const size_t n = nodes_.size();
     open_.reserve(targets_.size() + 1);
     cost_.assign(n, 0.0f);
+    penalty_.assign(n, 0.0f);
     cameFrom_.assign(n, -1);
     visited_.assign(n, 0);
     closed_.assign(n, 0);
@@ -226,7 +227,7 @@ bool RoadGraph::Search(int from, int to) {
         for (int32_t w : Successors(v)) {
             const size_t wi = static_cast<size_t>(w);
             if (closed_[wi] == generation_) continue;
-            const float c = base + glm::length(nodes_[wi].position - pv);
+            const float c = base + glm::length(nodes_[wi].position - pv) + penalty_[wi];
             if (visited_[wi] == generation_ && c >= cost_[wi]) continue;
             visited_[wi] = generation_;
             cost_[wi] = c;
@@ -239,6 +240,13 @@ bool RoadGraph::Search(int from, int to) {
     }
     return to < 0;
 }
+
+void RoadGraph::SetPenalty(int id, float metres) {
+    if (id < 0 || id >= NodeCount()) return;
+    penalty_[static_cast<size_t>(id)] = std::max(0.0f, metres);
+}
+
+void RoadGraph::ClearPenalties() { std::fill(penalty_.begin(), penalty_.end(), 0.0f); }
 
 bool RoadGraph::FindRoute(int from, int to, std::vector<int>& route) {
     route.clear();

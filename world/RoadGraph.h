@@ -48,6 +48,12 @@ public:
     /// (cleared first). False (and `route` empty) when `to` cannot be reached or an id is out of
     /// range. Allocates nothing once `route` has grown to the route's size.
     bool FindRoute(int from, int to, std::vector<int>& route);
+    /// Metres added to any route that passes through node `id` (a stop on the way the route would
+    /// rather go round; 0, the default, takes the penalty off). Routes and distances count it,
+    /// except at the node a route starts from. Out-of-range ids are ignored.
+    void SetPenalty(int id, float metres);
+    void ClearPenalties();
+
     /// Length of the shortest route from `from` to every node, in metres, into `distance` (one
     /// entry a node; infinity where a node cannot be reached). False when `from` is out of range.
     /// Allocates nothing once `distance` has grown to the node count.
@@ -76,6 +82,7 @@ private:
     struct OpenEntry { float f; int32_t node; };
     std::vector<OpenEntry> open_;
     std::vector<float> cost_;
+    std::vector<float> penalty_;        // per node, SetPenalty
     std::vector<int32_t> cameFrom_;
     std::vector<uint32_t> visited_;   // search generation in which the node's cost was set
     std::vector<uint32_t> closed_;

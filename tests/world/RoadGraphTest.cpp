@@ -116,6 +116,16 @@ TEST(RoadGraphTest, RoutesTakeTheShortestWayAndReportWhatCannotBeReached) {
     EXPECT_TRUE(std::isinf(distance[0]));
     EXPECT_EQ(distance[1], 0.0f);
     EXPECT_FALSE(oneWay.DistancesFrom(5, distance));
+
+    // A node with a stop on it is gone round where a way round exists, and counted where not.
+    g.SetPenalty(2, 200.0f);
+    ASSERT_TRUE(g.FindRoute(0, 4, route));
+    EXPECT_EQ(route, (std::vector<int>{0, 1, 6, 3, 4}));
+    ASSERT_TRUE(g.DistancesFrom(0, distance));
+    EXPECT_NEAR(distance[2], 40.0f + 200.0f, 1e-3f);
+    g.ClearPenalties();
+    ASSERT_TRUE(g.FindRoute(0, 4, route));
+    EXPECT_EQ(route, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace
