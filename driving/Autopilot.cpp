@@ -49,6 +49,13 @@ constexpr float kPassOffset = 4.0f;
 // Back-outs at one spot (within this many metres) before the recovery key is pressed.
 constexpr float kSameSpot = 6.0f;
 constexpr int kBackOutsBeforeRecovery = 3;
+// Back-outs at one spot within this many metres of the item driven to before that item is left.
+constexpr int kBackOutsBeforeSkip = 2;
+constexpr float kSkipNear = 8.0f;
+// Solid things (lamp posts, walls) this near an item make it cramped: the sweeper keeps this
+// much more room on a pile's side.
+constexpr float kCrampedRadius = 2.2f;
+constexpr float kCrampedRoom = 0.6f;
 // Items farther than this (metres) are compared by the way there along the lanes, which is
 // worked out afresh every few seconds.
 constexpr float kNearByAir = 30.0f;
@@ -344,6 +351,13 @@ void Autopilot::ChooseGoal() {
         target_ = next;
         route_.clear();
         repositionsForGoal_ = 0;
+        // An item by a lamp post or a wall is taken with room to spare on that side.
+        targetCramped_ = false;
+        if (target_.kind == "garbage") {
+            Physics::OverlapSphere(target_.position + glm::vec3(0.0f, 1.0f, 0.0f), kCrampedRadius, nearColliders_,
+                                   1u << Layers::NameToLayer("WallLayer"));
+            targetCramped_ = !nearColliders_.empty();
+        }
         noRepositionUntil_ = 0.0f;
     }
     Goal = target_.kind;
@@ -429,13 +443,16 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
         // The nearer front brush over the item, not the middle of the sweeper: it keeps the
         // sweeper off the kerb the items lie along. A pile ahead is taken through its middle,
         // so the brushes take in the items round it.
+        // (A pile by a lamp post is passed with room to spare; a single item is still taken
+        // under the brush, which a narrow street leaves no room to do otherwise.)
+        const float room = targetCramped_ ? kCrampedRoom : 0.0f;
         float reach = brushReach_;
         if (const GarbageBehaviour* g = target_.object->GetComponent<GarbageBehaviour>())
             if (const GarbagePile* pile = g->Pile()) {
                 const glm::vec3 middle = pile->transform()->position();
                 if (glm::dot(middle - p, forward) > halfLength_) {
                     aim = middle;
-                    reach = std::min(reach, kPileAimInside);
+                    reach = std::min(reach, kPileAimInside + room);
                 }
             }
         aim -= right * std::clamp(glm::dot(aim - p, right), -reach, reach);
@@ -540,6 +557,13 @@ void Autopilot::CheckStuck(float dt, float throttle, float speed) {
     if (backOutsHere_ > kBackOutsBeforeRecovery) {
         GiveUpHere();
         return;
+    }
+    if (backOutsHere_ >= kBackOutsBeforeSkip && target_.kind == "garbage" && target_.object && GoalDistance < kSkipNear) {
+        // Stuck again just short of an item (against the lamp post it lies by, say): the item
+        // cannot be got at this way; leave it and drive on, the sweeper itself is not in trouble.
+        skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
+        target_ = Target{};
+        route_.clear();
     }
     ++BackOuts;
     mode_ = Mode::BackOut;

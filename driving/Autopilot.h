@@ -20,6 +20,7 @@
 class ButtonEventListener;
 class CarControll;
 class CarRecovery;
+class Collider;
 class GameData;
 class GarbageBehaviour;
 class GarbagePile;
@@ -137,6 +138,8 @@ private:
     float brushReach_ = 0.9f;               // sideways from the middle to the front brushes
     float noRepositionUntil_ = 0.0f;
     int repositionsForGoal_ = 0;
+    bool targetCramped_ = false;            // the item lies by a lamp post or a wall
+    std::vector<Collider*> nearColliders_;
 
     // Lengths of the way along the lanes from where the car is to every node, refreshed now and
     // then for the choice of the next item, and each item's nearest node.

@@ -21,11 +21,11 @@ trap 'rm -rf "$WORK"' EXIT
 SWEEPERS=(x Mini Mini Mini Compact Compact City City Vacuum Vacuum Heavy Heavy Titan)
 LIMITS=(x 900 900 1500 1500 1800 1800 2400 2400 2700 2700 3000 3600)
 # Free play: the Titan (it may sweep every kind), ten minutes, at least this many piles swept
-# clean. The autopilot sweeps about 20 in ten minutes (15 to 27 from run to run: the piles that
+# clean. The autopilot sweeps about 25 in ten minutes (19 to 31 from run to run: the piles that
 # show are chosen at random), so the floor catches a free play that has stopped working, not a
 # slow afternoon.
 FREE_SECONDS=600
-FREE_PILES=12
+FREE_PILES=15
 
 figures() {
     for q in DistanceDriven TrashTrips WaterTrips FuelUsed BackOuts Recoveries Reversals; do echo "print Autopilot:Autopilot.$q"; done
