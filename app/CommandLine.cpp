@@ -32,6 +32,7 @@ std::string CommandLine::Usage() {
            "  --mission N           start mission N in the driving scene (a test start: locks are ignored)\n"
            "  --freeplay            start free play in the driving scene\n"
            "  --sweeper NAME        drive that sweeper (Sweeper_Mini ... Sweeper_Titan, or Mini ... Titan)\n"
+           "  --seed N              draw free play's piles from this seed (a run to repeat; default: the clock)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -118,6 +119,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end || errno || n < 1 || n > 9999) { error = "--mission needs a mission number, not '" + v + "'"; return false; }
             mission = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end || errno || n > 0xffffffffUL) { error = "--seed needs a whole number 0..4294967295, not '" + v + "'"; return false; }
+            seed = v;
         } else if (a == "--sweeper") {
             if (!value(sweeper)) return false;
             if (sweeper.empty()) { error = "--sweeper needs a sweeper name"; return false; }

@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool autopilot = false;    // --autopilot: the game drives the player's sweeper
+    std::string seed;          // --seed N: free play's random choices repeat ("" = from the clock)
     bool gles = false;         // --gles: OpenGL ES 3.0 context
     std::string dataDir;       // "" = the platform's data directory
     long frames = -1;          // -1 = run until quit

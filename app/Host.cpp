@@ -141,6 +141,7 @@ int RunHost(const std::vector<std::string>& args) {
     if (!cl.remoteConfig.empty()) Application::SetOption("remote-config", cl.remoteConfig);
     if (!cl.ads.empty()) Application::SetOption("ads", cl.ads);
     if (cl.autopilot) Application::SetOption("autopilot", "1");
+    if (!cl.seed.empty()) Application::SetOption("seed", cl.seed);
 
     // A drive from the command line opens the driving scene directly, as the menu would.
     if (cl.mission >= 0) {

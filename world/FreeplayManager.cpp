@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
+#include "platform/engine/Application.h"
 #include "world/GarbagePile.h"
 
 REGISTER_COMPONENT(FreeplayManager);
@@ -25,6 +27,9 @@ void FreeplayManager::Bind(ClassBinder<FreeplayManager>& b) {
 
 void FreeplayManager::Awake() {
     instance_ = this;
+    const std::string seed = Application::GetOption("seed");
+    seeded_ = !seed.empty();
+    if (seeded_) seed_ = static_cast<uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
     std::vector<GarbagePile*> found;
     gameObject()->GetComponentsInChildren(found, false);
     piles.assign(found.begin(), found.end());
@@ -46,9 +51,12 @@ void FreeplayManager::OnDestroy() {
 }
 
 void FreeplayManager::Shuffle() {
-    // A fresh clock-seeded generator each time; ties in the keys keep hierarchy order, which
-    // sorting the (key, index) pairs gives without the buffer a stable sort would allocate.
-    std::mt19937 random(static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    // A fresh clock-seeded generator each time, unless the run was given a seed (the same piles
+    // then show and come back in every run with it); ties in the keys keep hierarchy order,
+    // which sorting the (key, index) pairs gives without the buffer a stable sort would allocate.
+    const uint32_t seed = seeded_ ? seed_ + shuffles_++
+                                  : static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::mt19937 random(seed);
     order_.clear();
     for (size_t i = 0; i < piles.size(); ++i)
         order_.emplace_back(static_cast<uint32_t>(random() >> 1), static_cast<uint32_t>(i));

@@ -43,5 +43,8 @@ private:
     void Shuffle();
 
     std::vector<std::pair<uint32_t, uint32_t>> order_;  // (random key, pile index), reused
+    bool seeded_ = false;                                // the run was given a seed (--seed)
+    uint32_t seed_ = 0;
+    uint32_t shuffles_ = 0;
     static inline Ref<FreeplayManager> instance_;
 };

@@ -8,7 +8,9 @@
 #   bash tests/scenarios/playthrough.sh build/vardello 3,7,free   # a choice
 #
 # The runs go side by side, as many at once as the machine has cores (VARDELLO_PLAYTHROUGH_JOBS
-# to choose); VARDELLO_PLAYTHROUGH picks the set when no second argument is given.
+# to choose); VARDELLO_PLAYTHROUGH picks the set when no second argument is given. Missions play
+# the same way every time; free play draws its piles from VARDELLO_PLAYTHROUGH_SEED (default 1,
+# so a failure can be played again; "clock" for a fresh draw each run).
 set -u
 BIN="$1"
 WHICH="${2:-${VARDELLO_PLAYTHROUGH:-all}}"
@@ -21,11 +23,11 @@ trap 'rm -rf "$WORK"' EXIT
 SWEEPERS=(x Mini Mini Mini Compact Compact City City Vacuum Vacuum Heavy Heavy Titan)
 LIMITS=(x 900 900 1500 1500 1800 1800 2400 2400 2700 2700 3000 3600)
 # Free play: the Titan (it may sweep every kind), ten minutes, at least this many piles swept
-# clean. The autopilot sweeps about 25 in ten minutes (19 to 31 from run to run: the piles that
-# show are chosen at random), so the floor catches a free play that has stopped working, not a
-# slow afternoon.
+# clean. (Over 28 draws of the piles the autopilot swept 16 to 31, 24 on the median, and 20 or
+# more in 24 of them; seed 1 sweeps 25.)
 FREE_SECONDS=600
-FREE_PILES=15
+FREE_PILES=20
+FREE_SEED="${VARDELLO_PLAYTHROUGH_SEED:-1}"
 
 figures() {
     for q in DistanceDriven TrashTrips WaterTrips FuelUsed BackOuts Recoveries Reversals; do echo "print Autopilot:Autopilot.$q"; done
@@ -39,7 +41,9 @@ play() {
     if [ "$run" = free ]; then
         { echo "frames 10"; echo "wait $FREE_SECONDS"; figures; echo "print Freeplay:FreeplayManager.PilesCleaned"; } > "$WORK/free.txt"
         start=$(date +%s%N)
-        out=$("$BIN" --headless --data-dir "$WORK/free" --freeplay --sweeper Titan --autopilot --script "$WORK/free.txt" 2>&1)
+        local seed=()
+        [ "$FREE_SEED" = clock ] || seed=(--seed "$FREE_SEED")
+        out=$("$BIN" --headless --data-dir "$WORK/free" --freeplay --sweeper Titan --autopilot "${seed[@]}" --script "$WORK/free.txt" 2>&1)
         rc=$?
         wall=$(( ($(date +%s%N) - start) / 1000000 ))
         if [ $rc -ne 0 ]; then
@@ -49,7 +53,7 @@ play() {
         local piles
         piles=$(grep '^Freeplay:FreeplayManager.PilesCleaned = ' <<<"$out" | awk '{print $3}')
         {
-            echo "free play (Titan): piles swept clean ${piles:-0} $(grep -E '^(Autopilot:|time|#GameData)' <<<"$out" | sed 's/Autopilot:Autopilot.//;s/#GameData:GameData.//' | tr '\n' ' ') wall ${wall} ms"
+            echo "free play (Titan, seed $FREE_SEED): piles swept clean ${piles:-0} $(grep -E '^(Autopilot:|time|#GameData)' <<<"$out" | sed 's/Autopilot:Autopilot.//;s/#GameData:GameData.//' | tr '\n' ' ') wall ${wall} ms"
             [ "${piles:-0}" -ge "$FREE_PILES" ] || echo "FAILED: free play swept ${piles:-0} piles clean in $FREE_SECONDS s, fewer than $FREE_PILES"
         } > "$WORK/free.result"
         return

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "world/CleaningWorldFixture.h"
+#include "platform/engine/Application.h"
 #include "world/FreeplayManager.h"
 
 namespace {
@@ -77,6 +78,24 @@ TEST_F(FreeplayTest, StartShowsARandomSetOfStartPiles) {
     DestroyImmediate(m->gameObject());
     m = MakeFreeplay(Row(4, 30.0f), 10);
     EXPECT_EQ(Visible(m).size(), 4u);
+}
+
+TEST_F(FreeplayTest, ARunGivenASeedShowsAndBringsBackTheSamePiles) {
+    SetBrush(true);
+    Application::SetOption("seed", "7");
+    std::set<int> shown[2], after[2];
+    for (int run = 0; run < 2; ++run) {
+        FreeplayManager* m = MakeFreeplay(Row(25, 30.0f), 10);
+        ASSERT_TRUE(m);
+        shown[run] = Visible(m);
+        CleanPile(m->piles[static_cast<size_t>(*shown[run].begin())].Get());
+        after[run] = Visible(m);
+        DestroyImmediate(m->gameObject());
+    }
+    Application::SetOption("seed", "");
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(after[0], after[1]);
+    EXPECT_NE(shown[0], after[0]);
 }
 
 TEST_F(FreeplayTest, CleanedPileHidesAndOneDistantHiddenPileAppears) {
