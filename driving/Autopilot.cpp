@@ -275,6 +275,7 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         roadDistanceAt_ = now;
         graph_->DistancesFrom(StartNode(p, forward), roadDistance_);
     }
+    scratch_.clear();  // the search appends
     GameObject::FindGameObjectsWithTag("Mission_Garbage", scratch_);
     candidates_.clear();
     for (GameObject* go : scratch_) {
@@ -307,7 +308,7 @@ GarbageBehaviour* Autopilot::NearestGarbage(const glm::vec3& p, const glm::vec3&
         }
         float next = kNextLegCap;
         for (const Candidate& o : candidates_)
-            if (&o != &c && (o.pile == nullptr || o.pile != c.pile)) next = std::min(next, Flat(o.at - c.at));
+            if (o.item != c.item && (o.pile == nullptr || o.pile != c.pile)) next = std::min(next, Flat(o.at - c.at));
         const float score = c.score + kNextLegWeight * next;
         if (c.item->gameObject() == target_.object) current = c.item, currentScore = score;
         if (score < bestScore) {

@@ -77,6 +77,7 @@ public:
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    /// Appends the active objects with that tag, in scene order, to `out` (not cleared first).
     static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
