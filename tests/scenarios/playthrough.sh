@@ -23,8 +23,8 @@ trap 'rm -rf "$WORK"' EXIT
 SWEEPERS=(x Mini Mini Mini Compact Compact City City Vacuum Vacuum Heavy Heavy Titan)
 LIMITS=(x 900 900 1500 1500 1800 1800 2400 2400 2700 2700 3000 3600)
 # Free play: the Titan (it may sweep every kind), ten minutes, at least this many piles swept
-# clean. (Over 28 draws of the piles the autopilot swept 16 to 31, 24 on the median, and 20 or
-# more in 24 of them; seed 1 sweeps 25.)
+# clean. (With seeds 1 to 28 the autopilot swept 19 to 28, 26 on the median, 20 or more with
+# 27 of them; seed 1 sweeps 26.)
 FREE_SECONDS=600
 FREE_PILES=20
 FREE_SEED="${VARDELLO_PLAYTHROUGH_SEED:-1}"
