@@ -3,6 +3,7 @@
 // its allocations once it is under way.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AllocCounter.h"
@@ -19,6 +20,11 @@ namespace {
 void BM_AutopilotFrame(benchmark::State& state) {
     Engine& e = Engine::Get();
     e.Reset();
+    // The drive saves the profile and logs analytics: into a folder of the benchmark's own.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vardello-autopilot-bench";
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Application::SetHeadless(true);
     Resources::SetContentRoot(VARDELLO_SOURCE_CONTENT);
     GameModeState::Active = GameMode::Mission;
     GameNavigation::SetCurrentState(GAME_STATE::INGAME);
