@@ -1,5 +1,7 @@
 #include "driving/AttractMode.h"
 
+#include <iterator>
+
 #include "core/GameModeState.h"
 #include "data/GameData.h"
 #include "driving/Autopilot.h"
@@ -7,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StoredSettings.h"
 #include "platform/engine/Time.h"
 
 REGISTER_COMPONENT(AttractMode);
@@ -43,6 +46,11 @@ void AttractMode::StartDemo() {
     GameData* profile = Profile();
     if (!profile) return;
     snapshot_ = profile->SerializeProfile();
+    // The free-play hints are shown once; the demo's run of them is not the player's.
+    for (size_t i = 0; i < std::size(kDemoHints); ++i) {
+        hintsSeen_[i] = StoredSettings::HasKey(kDemoHints[i]);
+        hintValues_[i] = StoredSettings::GetInt(kDemoHints[i]);
+    }
     GameData::HoldSaves(true);
     running_ = true;
     GameModeState::Active = GameMode::Freeplay;
@@ -62,6 +70,10 @@ void AttractMode::EndDemo() {
     }
     GameData::HoldSaves(false);
     snapshot_.clear();
+    for (size_t i = 0; i < std::size(kDemoHints); ++i) {
+        if (hintsSeen_[i]) StoredSettings::SetInt(kDemoHints[i], hintValues_[i]);
+        else if (StoredSettings::HasKey(kDemoHints[i])) StoredSettings::DeleteKey(kDemoHints[i]);
+    }
     GameModeState::Active = GameMode::Mission;
     GameNavigation::SetCurrentState(GAME_STATE::MAIN_MENU);
     Log::Info("Attract mode: back to the menu");

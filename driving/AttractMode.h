@@ -30,6 +30,10 @@ private:
     bool AnyInput() const;
     static inline bool running_ = false;
     static inline std::string snapshot_;  // the profile as it was when the demo started
+    // The stored flags of the free-play hints, as they were when the demo started.
+    static constexpr const char* kDemoHints[] = {"FreeplayTutorialShown", "FreeplayStopCleanShown"};
+    static inline bool hintsSeen_[2] = {};
+    static inline int hintValues_[2] = {};
     float idle_ = 0.0f;
     int framesInDemo_ = 0;
 };

@@ -30,4 +30,9 @@ rc=$?
 [ $rc -eq 0 ] || { echo "$out" | grep -v '^\[info\]' | tail -10; fail "script exited $rc"; }
 mapfile -t coins < <(grep '^#GameData:GameData.PlayerCoins = ' <<<"$out" | awk '{print $3}')
 [ "${coins[0]}" = "${coins[2]}" ] || fail "the demo's coins were kept: ${coins[*]}"
+# The demo swept piles (the free-play hints came up and were answered), yet a player's first free
+# play still shows them.
+[ "${coins[1]}" -gt "${coins[0]}" ] || fail "the demo swept nothing: coins ${coins[*]}"
+! grep -qE '^Freeplay(Tutorial|StopClean)Shown=' "$WORK/data/settings.ini" 2>/dev/null ||
+    fail "the demo used up the free-play hints: $(grep Freeplay "$WORK/data/settings.ini" | tr '\n' ' ')"
 echo "attract mode passed (coins ${coins[*]})"
