@@ -60,6 +60,20 @@ GameMain* OpenMenu() {
     return go ? go->GetComponent<GameMain>() : nullptr;
 }
 
+// A screen left alone: ads off, two seconds to settle, then frames and their allocations.
+void SteadyFrames(benchmark::State& state) {
+    WithoutAds();
+    for (int i = 0; i < 120; ++i) Frame();
+    const uint64_t before = AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocCount() - before) / static_cast<double>(frames);
+    Engine::Get().Reset();
+}
+
 // Scene file to the end of the first frame: the profile (catalogue and a first save), the
 // services, the stage with the six sweepers and every screen.
 void BM_MenuSceneToFirstFrame(benchmark::State& state) {
@@ -99,16 +113,7 @@ void BM_GarageSpinFrame(benchmark::State& state) {
     GameMain* main = OpenMenu();
     if (!main) { state.SkipWithError("menu scene did not load"); return; }
     main->OnClick(GAME_EVENT::BTN_PLAY);
-    WithoutAds();
-    for (int i = 0; i < 120; ++i) Frame();
-    const uint64_t before = AllocCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocCount() - before) / static_cast<double>(frames);
-    Engine::Get().Reset();
+    SteadyFrames(state);
 }
 BENCHMARK(BM_GarageSpinFrame)->Unit(benchmark::kMicrosecond);
 
@@ -119,16 +124,7 @@ void BM_MissionListFrame(benchmark::State& state) {
     main->OnClick(GAME_EVENT::BTN_PLAY);
     main->OnClick(GAME_EVENT::BTN_GO);
     main->OnClick(GAME_EVENT::BTN_MAJOR_INSTRUCTION_OK);
-    WithoutAds();
-    for (int i = 0; i < 120; ++i) Frame();
-    const uint64_t before = AllocCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocCount() - before) / static_cast<double>(frames);
-    Engine::Get().Reset();
+    SteadyFrames(state);
 }
 BENCHMARK(BM_MissionListFrame)->Unit(benchmark::kMicrosecond);
 

@@ -344,7 +344,7 @@ void Autopilot::ChooseGoal() {
         if (run && run->IsCargoFull()) point("MissionTrashPoint", "trash");
         else if (run && run->IsWaterTankEmpty()) point("MissionWaterPoint", "water");
         else if (GarbageBehaviour* g = NearestGarbage(p, FlatDir(car_->transform()->forward())))
-            next = {g->gameObject(), g->transform()->position(), "garbage"};
+            next = {g->gameObject(), g->transform()->position(), "garbage", g};
     }
     if (next.object != target_.object || next.kind != target_.kind) {
         if (next.kind == "trash" && target_.kind != "trash") ++TrashTrips;
@@ -448,8 +448,8 @@ void Autopilot::FollowRoute(const glm::vec3& p, const glm::vec3& forward, float 
         // under the brush, which a narrow street leaves no room to do otherwise.)
         const float room = targetCramped_ ? kCrampedRoom : 0.0f;
         float reach = brushReach_;
-        if (const GarbageBehaviour* g = target_.object->GetComponent<GarbageBehaviour>())
-            if (const GarbagePile* pile = g->Pile()) {
+        if (target_.item)
+            if (const GarbagePile* pile = target_.item->Pile()) {
                 const glm::vec3 middle = pile->transform()->position();
                 if (glm::dot(middle - p, forward) > halfLength_) {
                     aim = middle;
@@ -531,17 +531,24 @@ bool Autopilot::InSight(const glm::vec3& from, const glm::vec3& to) const {
     return !Physics::Raycast(a, (b - a) / length, length, hit, 1u << Layers::NameToLayer("WallLayer"));
 }
 
+void Autopilot::LeaveItem() {
+    // The item driven to is left alone for a while (and the goal looked for afresh); entries
+    // whose while is over go.
+    const float now = static_cast<float>(Time::time());
+    std::erase_if(skipped_, [now](const Skipped& s) { return s.until <= now || !s.item.Get(); });
+    if (target_.kind == "garbage" && target_.object) skipped_.push_back({Ref<GameObject>(target_.object), now + skipSeconds});
+    target_ = Target{};
+    route_.clear();
+}
+
 void Autopilot::GiveUpHere() {
     // Put the sweeper back on the road (the recovery key), and leave an item it cannot get at.
-    if (target_.kind == "garbage" && target_.object)
-        skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
+    LeaveItem();
     if (recovery_) {
         recovery_->Recover();
         ++Recoveries;
     }
     backOutsHere_ = 0;
-    target_ = Target{};
-    route_.clear();
     mode_ = Mode::Drive;
 }
 
@@ -562,9 +569,7 @@ void Autopilot::CheckStuck(float dt, float throttle, float speed) {
     if (backOutsHere_ >= kBackOutsBeforeSkip && target_.kind == "garbage" && target_.object && GoalDistance < kSkipNear) {
         // Stuck again just short of an item (against the lamp post it lies by, say): the item
         // cannot be got at this way; leave it and drive on, the sweeper itself is not in trouble.
-        skipped_.push_back({Ref<GameObject>(target_.object), static_cast<float>(Time::time()) + skipSeconds});
-        target_ = Target{};
-        route_.clear();
+        LeaveItem();
     }
     ++BackOuts;
     mode_ = Mode::BackOut;
@@ -629,9 +634,7 @@ bool Autopilot::StartReposition(const glm::vec3& p, const glm::vec3& forward) {
     if (std::fabs(alpha) < glm::radians(kRepositionFrom)) return false;
     if (++repositionsForGoal_ > kRepositionsPerGoal) {
         // It cannot be got at from here: leave it for a while, the sweeper is not in trouble.
-        skipped_.push_back({Ref<GameObject>(target_.object), now + skipSeconds});
-        target_ = Target{};
-        route_.clear();
+        LeaveItem();
         return true;
     }
     ++Reversals;
@@ -678,12 +681,17 @@ bool Autopilot::Tap(GameObject* button) {
     auto& locate = Engine::Get().locateUI;
     glm::vec2 point;
     if (!button || !locate || !locate(button, point)) return false;
+    PressAt(point);
+    return true;
+}
+
+void Autopilot::PressAt(glm::vec2 point) {
+    // A finger down here this frame, lifted at the next Update.
     Input::SetPointer(true, point);
     lastTapFrame_ = Time::frameCount();
     releasePointer_ = true;
     ++Taps;
     tapCooldown_ = kWindowCheck;
-    return true;
 }
 
 void Autopilot::CollectButtons() {
@@ -699,11 +707,7 @@ bool Autopilot::TapAdClose() {
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     glm::vec2 min, max;
     if (!UIAdOverlay::ButtonRect(screen, min, max)) return false;
-    Input::SetPointer(true, 0.5f * (min + max));
-    lastTapFrame_ = Time::frameCount();
-    releasePointer_ = true;
-    ++Taps;
-    tapCooldown_ = kWindowCheck;
+    PressAt(0.5f * (min + max));
     return true;
 }
 
@@ -764,9 +768,7 @@ void Autopilot::Update() {
     // item being driven to has been swept.
     goalCheckIn_ -= Time::deltaTime();
     bool goalGone = target_.object == nullptr;
-    if (!goalGone && target_.kind == "garbage")
-        if (const GarbageBehaviour* g = target_.object->GetComponent<GarbageBehaviour>())
-            goalGone = g->IsGarbageCleanStarted || g->IsGarbageCleaned;
+    if (!goalGone && target_.item) goalGone = target_.item->IsGarbageCleanStarted || target_.item->IsGarbageCleaned;
     if (goalGone || goalCheckIn_ <= 0.0f) {
         goalCheckIn_ = kGoalCheck;
         ChooseGoal();

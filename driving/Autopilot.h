@@ -74,7 +74,12 @@ class Autopilot : public Component {
 
 private:
     enum class Mode { Drive, BackOut, Reposition };
-    struct Target { GameObject* object = nullptr; glm::vec3 position{0.0f}; std::string kind; };
+    struct Target {
+        GameObject* object = nullptr;
+        glm::vec3 position{0.0f};
+        std::string kind;
+        GarbageBehaviour* item = nullptr;   // when the goal is garbage
+    };
 
     bool FindCar();
     void ChooseGoal();
@@ -89,12 +94,14 @@ private:
     float TargetSpeed(const glm::vec3& p, float distanceToEnd) const;
     glm::vec3 LookAheadPoint(const glm::vec3& p, float distance) const;
     void GiveUpHere();
+    void LeaveItem();
     void CheckStuck(float dt, float throttle, float speed);
     void ManageBrush();
     void CollectButtons();
     bool TapWindows();
     bool TapAdClose();
     bool Tap(GameObject* button);
+    void PressAt(glm::vec2 point);
     void SetAxes(float steer, float throttle);
     bool InSight(const glm::vec3& from, const glm::vec3& to) const;
     bool CarAhead(const glm::vec3& p, const glm::vec3& forward, float speed) const;

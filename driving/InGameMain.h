@@ -226,6 +226,8 @@ private:
     void LogStartEvent();
     void UpdateGarbageLeftLabel();
     void ShowAccomplishTimes(TimeSpan time);
+    /// Opens the refill window of a target point; false when the navigation refuses it.
+    bool OpenRefillWindow();
 
     // Frame-step helpers.
     void UpdateCleanButtonBlink();

@@ -74,12 +74,11 @@ void InGameMain::PlayerEnterTargetPoint(const std::string& tagName) {
     if (tagName == "MissionWaterPoint") PlayerEnterRefillWaterPoint();
 }
 
-void InGameMain::PlayerEnterHomeTargetPoint() {
-    const InGameSweeper* r = run();
-    IsFuelRefillProgress_ = r && r->IsRefillFuelAllowed();
-    if (!IsFuelRefillProgress_) return;
+bool InGameMain::OpenRefillWindow() {
+    // The refill window at a target point: the sweeper held, the drive's sounds paused, the
+    // refuel offer hidden until the home point asks for it.
     IsBaseCharbusDisplayed = false;
-    if (!GameNavigation::SetGameState(GAME_STATE::INGAME_REFILL_CARGOS)) return;
+    if (!GameNavigation::SetGameState(GAME_STATE::INGAME_REFILL_CARGOS)) return false;
     SetAutoBrake(true);
     PauseAudioSources(true);
     Show(RefillFuelYes, false);
@@ -87,6 +86,13 @@ void InGameMain::PlayerEnterHomeTargetPoint() {
     cargoRefillStartTime = Time::NowTicks();
     cargoRefillPercentage_ = 0.0f;
     UpdateUILayouts();
+    return true;
+}
+
+void InGameMain::PlayerEnterHomeTargetPoint() {
+    const InGameSweeper* r = run();
+    IsFuelRefillProgress_ = r && r->IsRefillFuelAllowed();
+    if (!IsFuelRefillProgress_ || !OpenRefillWindow()) return;
     // A window opened at the home point has only the offer to show.
     PrepareFuelRefillProgress();
 }
@@ -94,31 +100,13 @@ void InGameMain::PlayerEnterHomeTargetPoint() {
 void InGameMain::PlayerEnterEmptyTrashPoint() {
     const InGameSweeper* r = run();
     IsCargoEmptyProgress_ = r && r->IsEmptyCargoAllowed();
-    if (!IsCargoEmptyProgress_) return;
-    IsBaseCharbusDisplayed = false;
-    if (!GameNavigation::SetGameState(GAME_STATE::INGAME_REFILL_CARGOS)) return;
-    SetAutoBrake(true);
-    PauseAudioSources(true);
-    Show(RefillFuelYes, false);
-    Show(RefillFuelNo, false);
-    cargoRefillStartTime = Time::NowTicks();
-    cargoRefillPercentage_ = 0.0f;
-    UpdateUILayouts();
+    if (IsCargoEmptyProgress_) OpenRefillWindow();
 }
 
 void InGameMain::PlayerEnterRefillWaterPoint() {
     const InGameSweeper* r = run();
     IsWaterRefillProgress_ = r && r->IsRefillWaterAllowed();
-    if (!IsWaterRefillProgress_) return;
-    IsBaseCharbusDisplayed = false;
-    if (!GameNavigation::SetGameState(GAME_STATE::INGAME_REFILL_CARGOS)) return;
-    SetAutoBrake(true);
-    PauseAudioSources(true);
-    Show(RefillFuelYes, false);
-    Show(RefillFuelNo, false);
-    cargoRefillStartTime = Time::NowTicks();
-    cargoRefillPercentage_ = 0.0f;
-    UpdateUILayouts();
+    if (IsWaterRefillProgress_) OpenRefillWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

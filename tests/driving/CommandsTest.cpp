@@ -14,32 +14,24 @@ namespace {
 
 class CommandsTest : public DrivingFixture {
 protected:
-    void Press(KeyCode k) {
-        Input::BeginFrame();
-        Input::SetKey(k, true);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-        Input::BeginFrame();
-        Input::SetKey(k, false);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-    }
 };
 
 TEST_F(CommandsTest, EscapePausesAndResumesButNotWhileAMessageHoldsTheGame) {
     StartDrive(1, 0);
     InGameMain* c = controller();
-    Press(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::PAUSE);
     EXPECT_TRUE(c->uiPauseContainer->activeSelf());
     EXPECT_FALSE(c->uiIngameUIContainer->activeSelf());
-    Press(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::INGAME);
     EXPECT_FALSE(c->IsGamePaused);
     c->DisplayGameTutorialMessage();
-    Press(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::INGAME);
     EXPECT_TRUE(c->uiMessagesContainer->activeSelf());
     // Space closes the message and switches the brush.
-    Press(KeyCode::Space);
+    PressKey(KeyCode::Space);
     Step(30);
     EXPECT_FALSE(c->uiMessagesContainer->activeSelf());
     EXPECT_TRUE(c->actualSweeperCarcontrol()->IsCleaning());
@@ -82,7 +74,7 @@ TEST_F(CommandsTest, OptionsOpenFromPauseOnlyAndBackSavesWhatChanged) {
     // Tilt steering shows its sensitivity row.
     c->SettingsTiltSteeringToggle->Set(true);
     EXPECT_TRUE(c->TiltSteeringContainer->activeSelf());
-    Press(KeyCode::Escape);  // the back key leaves the options as their Back button does
+    PressKey(KeyCode::Escape);  // the back key leaves the options as their Back button does
     EXPECT_EQ(GameNavigation::CurrentState(), GAME_STATE::PAUSE);
     profile()->MusicValue = 0.0f;
     profile()->LoadGameData();

@@ -22,14 +22,6 @@ protected:
         MenuSceneFixture::SetUp();
         OpenMenu();
     }
-    void KeyUp(KeyCode k) {
-        Input::BeginFrame();
-        Input::SetKey(k, true);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-        Input::BeginFrame();
-        Input::SetKey(k, false);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-    }
     UISlider* Slider(const char* row) const {
         return GameObject::Find(std::string("UI Root/Options/Window/") + row + "/Slider")->GetComponent<UISlider>();
     }
@@ -112,7 +104,7 @@ TEST_F(GameMainTest, DeviceBackKeyStepsBackWithoutSavingAndQuitsFromTheMainMenu)
     Click(E::BTN_OPTIONS);
     Slider("Music")->SetValue(0.9f);
     const std::string file = SaveFile();
-    KeyUp(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), S::MAIN_MENU);
     EXPECT_EQ(SaveFile(), file);  // the back key does not save the options...
     Engine::Get().NotifyApplicationQuit();
@@ -120,21 +112,21 @@ TEST_F(GameMainTest, DeviceBackKeyStepsBackWithoutSavingAndQuitsFromTheMainMenu)
 
     for (E screen : {E::BTN_CREDITS, E::BTN_PLAY}) {
         Click(screen);
-        KeyUp(KeyCode::Escape);
+        PressKey(KeyCode::Escape);
         EXPECT_EQ(GameNavigation::CurrentState(), S::MAIN_MENU);
     }
     Click(E::BTN_PLAY);
     Click(E::BTN_GO);
     EXPECT_TRUE(Active("UI Root/Missions/Instruction"));
-    KeyUp(KeyCode::Escape);  // the instruction pop-up goes with its list
+    PressKey(KeyCode::Escape);  // the instruction pop-up goes with its list
     EXPECT_EQ(GameNavigation::CurrentState(), S::GARAGE);
     EXPECT_FALSE(Active("UI Root/Missions/Instruction"));
     Click(E::BTN_UPGRADE_SWEEPER);
-    KeyUp(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_EQ(GameNavigation::CurrentState(), S::GARAGE);
-    KeyUp(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_FALSE(Application::quitRequested());
-    KeyUp(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
     EXPECT_TRUE(Application::quitRequested());
 }
 
@@ -175,7 +167,7 @@ TEST_F(GameMainTest, ReturnOnTheMissionListStartsTheLastMissionTheSweeperMayPlay
     data->UnlockNextMission(2);
     Click(E::BTN_PLAY);
     Click(E::BTN_GO);
-    KeyUp(KeyCode::Return);
+    PressKey(KeyCode::Return);
     EXPECT_EQ(data->SelectedMissionIndex, 3);
     EXPECT_EQ(GameNavigation::CurrentState(), S::INGAME);
 }

@@ -28,14 +28,6 @@ protected:
         go->AddComponent<UiMessageProbe>();
         return go;
     }
-    void Key(KeyCode k) {
-        Input::BeginFrame();
-        Input::SetKey(k, true);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-        Input::BeginFrame();
-        Input::SetKey(k, false);
-        Engine::Get().RunFrame(1.0f / 60.0f);
-    }
     GameObject* Selected() const { return UISystem::Get().selectedObject(); }
     size_t Clicks(GameObject* go) const {
         size_t n = 0;
@@ -54,22 +46,22 @@ TEST_F(KeyNavigationTest, ArrowsMoveToTheNearestTargetAndReturnClicksIt) {
     credits->GetComponent<UIKeyNavigation>()->startsSelected = true;
     Step(1);
     EXPECT_FALSE(UISystem::Get().HasKeyboardSelection());
-    Key(KeyCode::Down);  // the first key only selects the screen's first choice
+    PressKey(KeyCode::Down);  // the first key only selects the screen's first choice
     EXPECT_EQ(Selected(), credits);
     EXPECT_TRUE(UISystem::Get().HasKeyboardSelection());
-    Key(KeyCode::Left);
+    PressKey(KeyCode::Left);
     EXPECT_EQ(Selected(), options);
-    Key(KeyCode::Left);  // nothing further left: stays
+    PressKey(KeyCode::Left);  // nothing further left: stays
     EXPECT_EQ(Selected(), options);
-    Key(KeyCode::Up);
+    PressKey(KeyCode::Up);
     EXPECT_EQ(Selected(), play);
-    Key(KeyCode::Down);
-    Key(KeyCode::Down);
+    PressKey(KeyCode::Down);
+    PressKey(KeyCode::Down);
     EXPECT_EQ(Selected(), quit);
-    Key(KeyCode::Tab);  // Tab goes round in tree order
+    PressKey(KeyCode::Tab);  // Tab goes round in tree order
     EXPECT_EQ(Selected(), play);
-    Key(KeyCode::Return);
-    Key(KeyCode::Space);
+    PressKey(KeyCode::Return);
+    PressKey(KeyCode::Space);
     EXPECT_EQ(Clicks(play), 2u);
     EXPECT_EQ(Clicks(quit), 0u);
 
@@ -87,15 +79,15 @@ TEST_F(KeyNavigationTest, APopUpKeepsTheKeysAndHiddenOrDisabledTargetsAreSkipped
     GameObject* cancel = Button("Cancel", {0, -250}, popup);
     cancel->GetComponent<UIButton>()->SetIsEnabled(false);
     Step(1);
-    Key(KeyCode::Up);
+    PressKey(KeyCode::Up);
     EXPECT_EQ(Selected(), ok);
-    Key(KeyCode::Up);  // the button below the pop-up is out of reach
-    Key(KeyCode::Down);  // the disabled one too
+    PressKey(KeyCode::Up);  // the button below the pop-up is out of reach
+    PressKey(KeyCode::Down);  // the disabled one too
     EXPECT_EQ(Selected(), ok);
     popup->SetActive(false);
     Step(1);  // the screen changed: its marked first choice is selected
     EXPECT_EQ(Selected(), below);
-    Key(KeyCode::Return);
+    PressKey(KeyCode::Return);
     EXPECT_EQ(Clicks(below), 1u);
     EXPECT_EQ(Clicks(ok), 0u);
 }
@@ -112,22 +104,22 @@ TEST_F(KeyNavigationTest, ConstrainedRowsAndSlidersUseTheirArrows) {
     slider->numberOfSteps = 5;
     slider->SetValueSilently(0.5f);
     Step(1);
-    Key(KeyCode::Down);
+    PressKey(KeyCode::Down);
     ASSERT_EQ(Selected(), go);
-    Key(KeyCode::Left);  // left and right belong to the screen here
+    PressKey(KeyCode::Left);  // left and right belong to the screen here
     EXPECT_EQ(Selected(), go);
-    Key(KeyCode::Up);
+    PressKey(KeyCode::Up);
     EXPECT_EQ(Selected(), refill);
-    Key(KeyCode::Left);
-    Key(KeyCode::Up);
+    PressKey(KeyCode::Left);
+    PressKey(KeyCode::Up);
     EXPECT_EQ(Selected(), sliderObj);
     int finished = 0;
     slider->onDragFinished.Add([&finished] { ++finished; });
-    Key(KeyCode::Right);
+    PressKey(KeyCode::Right);
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     EXPECT_EQ(Selected(), sliderObj);
-    Key(KeyCode::Left);
-    Key(KeyCode::Left);
+    PressKey(KeyCode::Left);
+    PressKey(KeyCode::Left);
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
     EXPECT_EQ(finished, 3);
     (void)side;

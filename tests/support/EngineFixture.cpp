@@ -40,6 +40,15 @@ void EngineFixture::Step(int frames, float dt) {
     }
 }
 
+void EngineFixture::PressKey(KeyCode key) {
+    Input::BeginFrame();
+    Input::SetKey(key, true);
+    Engine::Get().RunFrame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::SetKey(key, false);
+    Engine::Get().RunFrame(1.0f / 60.0f);
+}
+
 void EngineFixture::StepSeconds(double seconds, float dt) {
     double until = Engine::Get().time + seconds - 1e-9;
     while (Engine::Get().time < until) Step(1, dt);

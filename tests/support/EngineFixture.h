@@ -25,6 +25,8 @@ protected:
     void Step(int frames = 1, float dt = 1.0f / 60.0f);
     /// Runs frames of `dt` until `seconds` of game time have passed.
     void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
+    /// A key pressed for one frame and let go in the next.
+    void PressKey(KeyCode key);
     /// Creates an active object (under `parent` when given).
     GameObject* Make(const std::string& name, GameObject* parent = nullptr);
     /// Builds the objects of scene or prefab XML text; fails the test on an error.
